@@ -1,0 +1,113 @@
+// Kelmora: start state, Clear and the list tables.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/optiontables.h"
+#include "core/tweakset.h"
+
+using namespace kelmora;
+
+namespace {
+
+tweakset everythingon()
+{
+    tweakset t;
+    t.spinnchk = t.textchk = t.memchk = t.pcichk = t.blurchk = t.lightchk = t.vsyncchk = true;
+    t.gchk = t.redgchk = t.greengchk = t.bluegchk = t.refreshchk = t.bppchk = true;
+    t.clockcmb = 10;
+    t.refreshcmb = 3;
+    return t;
+}
+
+} // namespace
+
+TEST(TweakSet, StartStateHasEverySwitchOffAndDefaultTexts)
+{
+    const tweakset t = startstate();
+    EXPECT_EQ(t, cleared(everythingon()));
+    EXPECT_EQ(t.clockcmb, 0);
+    EXPECT_EQ(t.refreshcmb, 0);
+    for (const std::string* text : {&t.gtxt, &t.redgtxt, &t.greengtxt, &t.bluegtxt})
+        EXPECT_EQ(*text, "1.2");
+}
+
+TEST(TweakSet, ClearKeepsTypedGammaTexts)
+{
+    tweakset t = everythingon();
+    t.gtxt = "";
+    t.redgtxt = "0.9";
+    t.greengtxt = " 1.5";
+    t.bluegtxt = "abc";
+    t.clockcmb = -1;
+    t.refreshcmb = -1;
+
+    tweakset expected = startstate();
+    expected.gtxt = "";
+    expected.redgtxt = "0.9";
+    expected.greengtxt = " 1.5";
+    expected.bluegtxt = "abc";
+    EXPECT_EQ(cleared(t), expected);
+}
+
+TEST(OptionTables, ClockValuesAreTheMegahertzOfTheirText)
+{
+    std::set<std::string_view> values;
+    for (const option& row : clocktab) {
+        EXPECT_EQ(row.text.substr(0, row.value.size() + 4), std::string(row.value) + " Mhz") << row.text;
+        values.insert(row.value);
+    }
+    EXPECT_EQ(values.size(), clocktab.size());
+    EXPECT_EQ(clocktab.front().text, "50 Mhz Normalt");
+    EXPECT_EQ(clocktab.back().value, "63");
+    EXPECT_FALSE(values.contains("52") || values.contains("54") || values.contains("56"));
+}
+
+TEST(OptionTables, OnlyClocksAbove57CarryAWarning)
+{
+    for (const option& row : clocktab) {
+        const bool warned = row.text.ends_with(" Warning");
+        EXPECT_EQ(warned, row.value > "57") << row.text;
+    }
+}
+
+TEST(OptionTables, RefreshValuesAreThreeCharactersOfTheirRate)
+{
+    for (const option& row : refreshtab) {
+        EXPECT_EQ(row.value.size(), 3u) << row.text;
+        const auto digits = row.text.substr(0, row.text.size() - 2);
+        EXPECT_EQ(row.text.substr(digits.size()), "Hz");
+        EXPECT_EQ(row.value.substr(0, digits.size()), digits);
+    }
+}
+
+struct lookupcase {
+    const char* name;
+    std::string_view (*lookup)(int);
+    int index;
+    std::string_view expected;
+
+    friend void PrintTo(const lookupcase& c, std::ostream* out) { *out << c.name; }
+};
+
+class OptionLookup : public testing::TestWithParam<lookupcase> {};
+
+TEST_P(OptionLookup, GivesTheTableValueOrNothing)
+{
+    EXPECT_EQ(GetParam().lookup(GetParam().index), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, OptionLookup,
+    testing::Values(
+        lookupcase{"ClockFirst", clockvalue, 0, "50"},
+        lookupcase{"ClockSkips52", clockvalue, 2, "53"},
+        lookupcase{"ClockFirstWarning", clockvalue, 5, "58"},
+        lookupcase{"ClockLast", clockvalue, 10, "63"},
+        lookupcase{"ClockNoSelection", clockvalue, -1, ""},
+        lookupcase{"ClockPastEnd", clockvalue, 11, ""},
+        lookupcase{"RefreshFirstKeepsBlank", refreshvalue, 0, "60 "},
+        lookupcase{"RefreshLastHasNoBlank", refreshvalue, 3, "120"},
+        lookupcase{"RefreshNoSelection", refreshvalue, -1, ""},
+        lookupcase{"RefreshPastEnd", refreshvalue, 4, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
