@@ -1,0 +1,19 @@
+// Kelmora: what the Save window may do with the window that holds the choices.
+#pragma once
+
+#include <string>
+
+#include "core/tweakset.h"
+
+class choicehost {
+public:
+    // The live choices; texts in the system's 8-bit encoding, exactly as typed.
+    virtual kelmora::tweakset choices() const = 0;
+    // Replaces the shown batch text (bytes in the system's 8-bit encoding).
+    virtual void setbattxt(const std::string& text) = 0;
+    // Shows the window again with every choice as it was.
+    virtual void showagain() = 0;
+
+protected:
+    ~choicehost() = default;
+};

@@ -1,0 +1,19 @@
+// Kelmora: the file list of the Save window.
+#pragma once
+
+#include <QListWidget>
+
+// Every file of a folder except hidden and system files, sorted as the
+// system's file dialogs sort them.
+class filelist : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit filelist(QWidget* parent = nullptr);
+
+    void setpath(const QString& folder);
+
+signals:
+    // The user picked a file, by click or keyboard: its name without its folder.
+    void filechosen(const QString& name);
+};

@@ -1,0 +1,83 @@
+// Kelmora: the folder list of the Save window.
+#include "ui/folderlist.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QStyle>
+
+#include <filesystem>
+#include <system_error>
+
+#include "ui/windowlayer.h"
+
+namespace {
+
+QString nativepath(const QDir& dir)
+{
+    QString native = QDir::toNativeSeparators(dir.absolutePath());
+    if (dir.isRoot() && !native.endsWith(QDir::separator()))
+        native += QDir::separator();
+    return native;
+}
+
+} // namespace
+
+folderlist::folderlist(QWidget* parent)
+    : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem* item) { setpath(item->data(Qt::UserRole).toString()); });
+}
+
+QString folderlist::path() const
+{
+    return path_;
+}
+
+void folderlist::setpath(const QString& folder)
+{
+    if (const QString problem = folderproblem(folder); !problem.isEmpty()) {
+        emit failed(folder, problem);
+        return;
+    }
+    QDir dir(QDir::cleanPath(QDir::fromNativeSeparators(folder)));
+    path_ = nativepath(dir);
+
+    QList<QDir> chain{dir};
+    for (QDir up = dir; up.cdUp();)
+        chain.prepend(up);
+
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    int depth = 0;
+    for (const QDir& step : chain) {
+        const QString name = step.isRoot() ? nativepath(step) : step.dirName();
+        auto* item = new QListWidgetItem(open, QString(2 * depth++, ' ') + name, this);
+        item->setData(Qt::UserRole, nativepath(step));
+    }
+    setCurrentRow(count() - 1);
+
+    QStringList subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    sortlikedialogs(subfolders);
+    for (const QString& name : subfolders) {
+        auto* item = new QListWidgetItem(closed, QString(2 * depth, ' ') + name, this);
+        item->setData(Qt::UserRole, QDir::toNativeSeparators(dir.filePath(name)));
+    }
+    emit pathchanged();
+}
+
+QString folderproblem(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator listing(std::filesystem::path(folder.toStdU16String()), error);
+    return error ? fromsystem(error.message()) : QString();
+}
+
+void sortlikedialogs(QStringList& names)
+{
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), collator);
+}

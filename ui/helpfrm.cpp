@@ -1,0 +1,24 @@
+// Kelmora: the Help window, hints and how to reach the distributor.
+#include "ui/helpfrm.h"
+
+#include "ui/distributor.h"
+#include "ui/windowlayer.h"
+#include "ui_helpfrm.h"
+
+helpfrm::helpfrm()
+    : ui(std::make_unique<Ui::helpfrm>())
+{
+    ui->setupUi(this);
+    ui->Frame3->setTitle(distributor::contactheading);
+    ui->Label7->setText(QString("Check out our honepage at: ") + distributor::homepage);
+    ui->Label8->setText(QString("Or send us an email at: ") + distributor::contact);
+    ui->Command1->setFocus();
+    connect(ui->Command1, &QPushButton::clicked, this, &helpfrm::command1_Click);
+}
+
+helpfrm::~helpfrm() = default;
+
+void helpfrm::command1_Click()
+{
+    discard(this);
+}

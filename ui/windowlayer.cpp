@@ -1,0 +1,122 @@
+// Kelmora: the window operations every window relies on.
+#include "ui/windowlayer.h"
+
+#include <QFont>
+#include <QLineEdit>
+#include <QValidator>
+#include <QMessageBox>
+
+windowlayer::~windowlayer()
+{
+    ending_ = true;
+    qDeleteAll(QSet<QObject*>(windows_));
+}
+
+void windowlayer::adopt(QWidget* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    windows_.insert(window);
+    connect(window, &QObject::destroyed, this, &windowlayer::forget);
+}
+
+void windowlayer::forget(QObject* window)
+{
+    windows_.remove(window);
+    if (windows_.isEmpty() && !ending_) {
+        ending_ = true;
+        emit ended();
+    }
+}
+
+void windowlayer::endatonce()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    // The window whose button asked for this is still inside its click
+    // handling, so the windows go now from the screen and are deleted once
+    // control is back in the event loop.
+    for (QObject* window : std::as_const(windows_)) {
+        auto* widget = static_cast<QWidget*>(window);
+        widget->hide();
+        widget->setEnabled(false);
+        widget->deleteLater();
+    }
+    emit ended();
+}
+
+void bringforward(QWidget* window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void discard(QWidget* window)
+{
+    window->close();
+}
+
+void showfailure(QWidget* parent, const QString& what, const QString& reason)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, what, what + "\n\n" + reason, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+std::string tosystem(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+QString fromsystem(std::string_view bytes)
+{
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+namespace {
+
+class singleline : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& cursor) const override
+    {
+        for (qsizetype at = text.size(); at-- > 0;) {
+            const QChar c = text.at(at);
+            if (c == '\r' || c == '\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+                text.remove(at, 1);
+                if (at < cursor)
+                    --cursor;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void keepsingleline(QLineEdit* field)
+{
+    field->setValidator(new singleline(field));
+}
+
+QFont dialogfont()
+{
+    QFont font;
+    font.setFamilies({"Arial", "Liberation Sans", "Helvetica"});
+    font.setPointSizeF(8.25);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QFont fixedpitchfont()
+{
+    QFont font("Courier New");
+    font.setPointSizeF(8.25);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}

@@ -1,0 +1,77 @@
+// Kelmora: the window operations every window relies on.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+
+#include <string>
+#include <string_view>
+
+// Owns the program's windows. A window shown through it lives until it is
+// discarded (its frame's close control discards it too) or the program ends at
+// once. ended() is raised when no window exists any more, shown or hidden: a
+// hidden window keeps the program running.
+class windowlayer : public QObject {
+    Q_OBJECT
+
+public:
+    windowlayer() = default;
+    ~windowlayer() override;
+
+    // Shows the one window held in `slot`: creates it with `make` when there is
+    // none, so its load handling runs; otherwise shows it as it was and brings
+    // it forward.
+    template <typename Window, typename Make>
+    Window* show(QPointer<Window>& slot, Make make)
+    {
+        if (!slot) {
+            slot = make();
+            adopt(slot);
+        }
+        bringforward(slot);
+        return slot;
+    }
+
+    // Destroys every window; no further event reaches them. Raises ended().
+    void endatonce();
+
+signals:
+    void ended();
+
+private:
+    void adopt(QWidget* window);
+    void forget(QObject* window);
+
+    QSet<QObject*> windows_;
+    bool ending_ = false;
+};
+
+// Shows a window again with every control as it was, and brings it forward.
+void bringforward(QWidget* window);
+
+// Destroys a window and its controls; a later show creates it afresh.
+void discard(QWidget* window);
+
+// Tells the user that `what` failed and why, in one message on `parent`, which
+// stays usable for another try once the message is closed.
+void showfailure(QWidget* parent, const QString& what, const QString& reason);
+
+// Typed text in the system's 8-bit encoding (the ANSI code page on Windows, the
+// locale's elsewhere), and back.
+std::string tosystem(const QString& text);
+QString fromsystem(std::string_view bytes);
+
+// Keeps a single-line field free of line breaks, which a paste could bring in:
+// inside a batch value one would start a second line, run as a command.
+void keepsingleline(QLineEdit* field);
+
+// Arial 8.25 pt, or a sans-serif font of the same measure.
+QFont dialogfont();
+
+// "Courier New" 8.25 pt, or the closest fixed-pitch font the system has.
+QFont fixedpitchfont();
