@@ -1,8 +1,8 @@
 // Kelmora: the folder list of the Save window.
 #include "ui/folderlist.h"
 
-#include <QCollator>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStyle>
 
 #include <filesystem>
@@ -74,10 +74,43 @@ QString folderproblem(const QString& folder)
     return error ? fromsystem(error.message()) : QString();
 }
 
+namespace {
+
+// Runs of digits compare by their value ("9" before "10"), everything else
+// ignoring case; this does not depend on the locale's collation being there.
+bool naturallybefore(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const qsizetype starta = i;
+            const qsizetype startb = j;
+            while (i < a.size() && a[i].isDigit())
+                ++i;
+            while (j < b.size() && b[j].isDigit())
+                ++j;
+            const QString numbera = a.mid(starta, i - starta).remove(QRegularExpression("^0+(?=.)"));
+            const QString numberb = b.mid(startb, j - startb).remove(QRegularExpression("^0+(?=.)"));
+            if (numbera.size() != numberb.size())
+                return numbera.size() < numberb.size();
+            if (const int order = numbera.compare(numberb); order != 0)
+                return order < 0;
+            continue;
+        }
+        if (const int order = QString::compare(a[i], b[j], Qt::CaseInsensitive); order != 0)
+            return order < 0;
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j)
+        return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+} // namespace
+
 void sortlikedialogs(QStringList& names)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), collator);
+    std::sort(names.begin(), names.end(), naturallybefore);
 }

@@ -9,13 +9,13 @@
 #include <system_error>
 
 #ifndef _WIN32
-#include <sys/mount.h>
 #include <unistd.h>
 #endif
 
 #include "core/batgen.h"
 #include "core/batsave.h"
 #include "scratchfolder.h"
+#include "tmpfsmount.h"
 
 using namespace kelmora;
 namespace fs = std::filesystem;
@@ -148,16 +148,13 @@ TEST(FailedSaveWithoutRights, ReadOnlyFolderIsRefused)
     EXPECT_EQ(entries(folder.path()), std::set<std::string>{"voodoo.bat"});
 }
 
-#ifdef __linux__
 // A tiny file system of its own makes the disk run full during the write.
 TEST(FailedSaveOnFullDisk, KeepsTheEarlierFileAndLeavesNoTemporary)
 {
-    if (!runningasroot())
-        GTEST_SKIP() << "mounting a small tmpfs to fill needs root";
     scratchfolder folder;
-    const std::string options = "size=64k";
-    if (mount("tmpfs", folder.string().c_str(), "tmpfs", 0, options.c_str()) != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::generic_category().message(errno);
+    tmpfsmount disk(folder.string(), "64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
 
     const std::string earlier = "\r\nSET SST_GRXCLK=50\r\n";
     scratchfolder::write(folder.path() / "voodoo.bat", earlier);
@@ -173,8 +170,6 @@ TEST(FailedSaveOnFullDisk, KeepsTheEarlierFileAndLeavesNoTemporary)
     }
     EXPECT_EQ(scratchfolder::contents(folder.path() / "voodoo.bat"), earlier);
     EXPECT_EQ(entries(folder.path()), std::set<std::string>{"voodoo.bat"});
-    umount(folder.string().c_str());
 }
-#endif
 
 } // namespace

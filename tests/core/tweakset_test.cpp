@@ -6,6 +6,7 @@
 
 #include "core/optiontables.h"
 #include "core/tweakset.h"
+#include "tweakprint.h"
 
 using namespace kelmora;
 

@@ -1,0 +1,34 @@
+// Kelmora tests: a readable tweakset in failure messages.
+#pragma once
+
+#include <ostream>
+
+#include "core/tweakset.h"
+
+namespace kelmora {
+
+inline void PrintTo(const tweakset& t, std::ostream* out)
+{
+    const auto flag = [out](const char* name, bool on) { *out << name << (on ? "+ " : "- "); };
+    flag("spinn", t.spinnchk);
+    flag("text", t.textchk);
+    flag("mem", t.memchk);
+    flag("pci", t.pcichk);
+    flag("blur", t.blurchk);
+    flag("light", t.lightchk);
+    flag("vsync", t.vsyncchk);
+    *out << "clock=" << t.clockcmb << ' ';
+    flag("g", t.gchk);
+    *out << '"' << t.gtxt << "\" ";
+    flag("redg", t.redgchk);
+    *out << '"' << t.redgtxt << "\" ";
+    flag("greeng", t.greengchk);
+    *out << '"' << t.greengtxt << "\" ";
+    flag("blueg", t.bluegchk);
+    *out << '"' << t.bluegtxt << "\" ";
+    flag("refresh", t.refreshchk);
+    *out << "refresh=" << t.refreshcmb << ' ';
+    flag("bpp", t.bppchk);
+}
+
+} // namespace kelmora

@@ -1,0 +1,43 @@
+// Kelmora: the Help window.
+#include "uitest.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "tweakprint.h"
+#include "ui/choicehost.h"
+
+namespace {
+
+using helpwindow = windowstest;
+
+TEST_F(helpwindow, OpensOnceBesideTheMainWindow)
+{
+    QWidget* main = startintomain();
+    click(control(main, "helpcmd"));
+    QWidget* help = findwindow("helpfrm");
+    ASSERT_NE(help, nullptr);
+    click(control(main, "helpcmd"));
+    EXPECT_EQ(findwindow("helpfrm"), help);
+    EXPECT_EQ(programwindows().size(), 2);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(control<QLabel>(help, "Label7")->text().startsWith("Check out our honepage at: "));
+    EXPECT_TRUE(control<QLabel>(help, "Label8")->text().startsWith("Or send us an email at: "));
+}
+
+TEST_F(helpwindow, OkLeavesTheMainWindowAsItWas)
+{
+    QWidget* main = startintomain();
+    click(control(main, "blurchk"));
+    click(control(main, "gchk"));
+    const kelmora::tweakset before = dynamic_cast<choicehost&>(*main).choices();
+    click(control(main, "helpcmd"));
+    click(control(findwindow("helpfrm"), "Command1"));
+    settle();
+    EXPECT_EQ(findwindow("helpfrm"), nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(dynamic_cast<choicehost&>(*main).choices(), before);
+    EXPECT_EQ(ended.count(), 0);
+}
+
+} // namespace

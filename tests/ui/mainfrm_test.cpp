@@ -1,0 +1,188 @@
+// Kelmora: the main window's boxes, lists and buttons.
+#include "uitest.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "tweakprint.h"
+#include "ui/choicehost.h"
+
+namespace {
+
+class mainwindow : public windowstest {
+protected:
+    void SetUp() override { main = startintomain(); }
+
+    QCheckBox* box(const char* name) { return control<QCheckBox>(main, name); }
+    QLineEdit* field(const char* name) { return control<QLineEdit>(main, name); }
+    QComboBox* list(const char* name) { return control<QComboBox>(main, name); }
+    QPlainTextEdit* battxt() { return control<QPlainTextEdit>(main, "battxt"); }
+    kelmora::tweakset choices() { return dynamic_cast<choicehost&>(*main).choices(); }
+
+    void retype(QLineEdit* into, const char* text)
+    {
+        into->selectAll();
+        QTest::keyClick(into, Qt::Key_Delete);
+        QTest::keyClicks(into, text);
+    }
+
+    QWidget* main = nullptr;
+};
+
+struct followcase {
+    const char* box;
+    const char* follower;
+
+    friend void PrintTo(const followcase& c, std::ostream* out) { *out << c.box; }
+};
+
+class boxfollower : public mainwindow, public testing::WithParamInterface<followcase> {};
+
+TEST_P(boxfollower, IsShownExactlyWhileItsBoxIsChecked)
+{
+    QCheckBox* owner = box(GetParam().box);
+    QWidget* follower = control(main, GetParam().follower);
+    EXPECT_FALSE(follower->isVisible());
+    click(owner);
+    EXPECT_TRUE(follower->isVisible());
+    click(owner);
+    EXPECT_FALSE(follower->isVisible());
+    click(owner);
+    click(control(main, "Command3"));
+    EXPECT_FALSE(owner->isChecked());
+    EXPECT_FALSE(follower->isVisible());
+    // The dimmed third state counts as off.
+    owner->setCheckState(Qt::PartiallyChecked);
+    EXPECT_FALSE(follower->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, boxfollower,
+    testing::Values(followcase{"gchk", "gtxt"}, followcase{"redgchk", "redgtxt"},
+        followcase{"greengchk", "greengtxt"}, followcase{"bluegchk", "bluegtxt"},
+        followcase{"refreshchk", "refreshcmb"}),
+    [](const auto& info) { return std::string(info.param.box); });
+
+TEST_F(mainwindow, ListsHoldTheTablesInOrder)
+{
+    QComboBox* clock = list("clockcmb");
+    ASSERT_EQ(clock->count(), 11);
+    EXPECT_EQ(clock->itemText(2), "53 Mhz");
+    EXPECT_EQ(clock->itemText(10), "63 Mhz Warning");
+    EXPECT_FALSE(clock->isEditable());
+    click(box("refreshchk"));
+    QComboBox* refresh = list("refreshcmb");
+    EXPECT_EQ(refresh->currentText(), "60Hz");
+    ASSERT_EQ(refresh->count(), 4);
+    EXPECT_EQ(refresh->itemText(3), "120Hz");
+    EXPECT_FALSE(refresh->isEditable());
+}
+
+TEST_F(mainwindow, ChoicesReadEveryControl)
+{
+    for (const char* name : {"spinnchk", "pcichk", "vsyncchk", "greengchk", "refreshchk", "bppchk"})
+        click(box(name));
+    box("lightchk")->setCheckState(Qt::PartiallyChecked);
+    QTest::keyClick(list("clockcmb"), Qt::Key_Down);
+    QTest::keyClick(list("clockcmb"), Qt::Key_Down);
+    QTest::keyClick(list("refreshcmb"), Qt::Key_End);
+    retype(field("greengtxt"), " 0.9");
+    // A field's text counts whether or not its box still shows it.
+    click(box("bluegchk"));
+    retype(field("bluegtxt"), "");
+    click(box("bluegchk"));
+
+    kelmora::tweakset expected;
+    expected.spinnchk = expected.pcichk = expected.vsyncchk = true;
+    expected.greengchk = expected.refreshchk = expected.bppchk = true;
+    expected.clockcmb = 2;
+    expected.refreshcmb = 3;
+    expected.greengtxt = " 0.9";
+    expected.bluegtxt = "";
+    EXPECT_EQ(choices(), expected);
+}
+
+TEST_F(mainwindow, ClearKeepsTypedGammaTextsAndEmptiesTheBatchText)
+{
+    for (const char* name : {"spinnchk", "textchk", "memchk", "pcichk", "blurchk", "lightchk", "vsyncchk", "gchk",
+             "redgchk", "greengchk", "bluegchk", "refreshchk", "bppchk"})
+        click(box(name));
+    QTest::keyClick(list("clockcmb"), Qt::Key_End);
+    QTest::keyClick(list("refreshcmb"), Qt::Key_End);
+    retype(field("redgtxt"), "0.8");
+    dynamic_cast<choicehost&>(*main).setbattxt("\r\nSET SST_GRXCLK=63");
+    EXPECT_EQ(battxt()->toPlainText(), "\nSET SST_GRXCLK=63");
+
+    click(control(main, "Command3"));
+    kelmora::tweakset expected;
+    expected.redgtxt = "0.8";
+    EXPECT_EQ(choices(), expected);
+    EXPECT_TRUE(battxt()->toPlainText().isEmpty());
+    EXPECT_FALSE(field("redgtxt")->isVisible());
+
+    click(box("redgchk"));
+    EXPECT_TRUE(field("redgtxt")->isVisible());
+    EXPECT_EQ(field("redgtxt")->text(), "0.8");
+}
+
+TEST_F(mainwindow, UncheckingRefreshKeepsItsEntry)
+{
+    click(box("refreshchk"));
+    QTest::keyClick(list("refreshcmb"), Qt::Key_Down);
+    QTest::keyClick(list("refreshcmb"), Qt::Key_Down);
+    click(box("refreshchk"));
+    EXPECT_FALSE(list("refreshcmb")->isVisible());
+    click(box("refreshchk"));
+    EXPECT_EQ(list("refreshcmb")->currentText(), "85Hz");
+}
+
+TEST_F(mainwindow, BatchTextIsReadOnlyFixedPitchWithoutScrollBars)
+{
+    QPlainTextEdit* text = battxt();
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+    QTest::keyClicks(text, "typed");
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+}
+
+TEST_F(mainwindow, PastedLineBreaksNeverReachAGammaValue)
+{
+    click(box("gchk"));
+    QLineEdit* gamma = field("gtxt");
+    gamma->selectAll();
+    QApplication::clipboard()->setText("1.5\r\nSET PATH=X\n");
+    QTest::keyClick(gamma, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(gamma->text(), "1.5SET PATH=X");
+    EXPECT_EQ(choices().gtxt, "1.5SET PATH=X");
+}
+
+// The order Tab walks, hidden and unfocusable controls passed over.
+TEST_F(mainwindow, TabWalksTheFocusOrder)
+{
+    auto walk = [this](int steps) {
+        QStringList names;
+        for (QWidget* at = main->focusWidget(); steps-- > 0; at = at->nextInFocusChain()) {
+            while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(main) || !at->isEnabled())
+                at = at->nextInFocusChain();
+            names << at->objectName();
+        }
+        return names;
+    };
+    EXPECT_EQ(walk(21),
+        QStringList({"redgchk", "greengchk", "bluegchk", "gchk", "refreshchk", "bppchk", "spinnchk", "textchk",
+            "clockcmb", "memchk", "pcichk", "helpcmd", "aboutcmd", "Command1", "blurchk", "lightchk", "vsyncchk",
+            "Command3", "battxt", "Command2", "redgchk"}));
+
+    for (const char* name : {"gchk", "redgchk", "greengchk", "bluegchk", "refreshchk"})
+        click(box(name));
+    box("redgchk")->setFocus();
+    EXPECT_EQ(walk(10),
+        QStringList({"redgchk", "redgtxt", "greengchk", "bluegchk", "gchk", "gtxt", "greengtxt", "bluegtxt",
+            "refreshcmb", "refreshchk"}));
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// Kelmora: start-up, the About window, and how the program ends.
+#include "uitest.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+using startup = windowstest;
+
+TEST_F(startup, ShowsTheAboutWindowAloneWithNoMainWindow)
+{
+    windows->start();
+    QWidget* about = findwindow("aboutfrm");
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(programwindows().size(), 1);
+    EXPECT_EQ(findwindow("mainfrm"), nullptr);
+    for (const char* label : {"Label1", "Label2", "Label3"})
+        EXPECT_FALSE(control<QLabel>(about, label)->text().isEmpty()) << label;
+}
+
+TEST_F(startup, OkLeadsToTheMainWindowInItsStartState)
+{
+    QWidget* main = startintomain();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(findwindow("aboutfrm"), nullptr);
+    EXPECT_TRUE(main->isVisible());
+    for (QCheckBox* box : main->findChildren<QCheckBox*>())
+        EXPECT_EQ(box->checkState(), Qt::Unchecked) << box->objectName().toStdString();
+    EXPECT_EQ(control<QComboBox>(main, "clockcmb")->currentText(), "50 Mhz Normalt");
+    EXPECT_FALSE(control(main, "refreshcmb")->isVisible());
+    for (QLineEdit* field : main->findChildren<QLineEdit*>()) {
+        EXPECT_FALSE(field->isVisible()) << field->objectName().toStdString();
+        EXPECT_EQ(field->text(), "1.2");
+    }
+    EXPECT_TRUE(control<QPlainTextEdit>(main, "battxt")->toPlainText().isEmpty());
+    EXPECT_EQ(ended.count(), 0);
+}
+
+TEST_F(startup, ClosingTheAboutWindowEndsWithoutAMainWindow)
+{
+    windows->start();
+    findwindow("aboutfrm")->close();
+    settle();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(programwindows().isEmpty());
+}
+
+TEST_F(startup, AboutFromTheMainWindowKeepsEveryChoice)
+{
+    QWidget* main = startintomain();
+    click(control(main, "memchk"));
+    click(control(main, "redgchk"));
+    auto* red = control<QLineEdit>(main, "redgtxt");
+    red->selectAll();
+    QTest::keyClicks(red, "0.7");
+
+    click(control(main, "aboutcmd"));
+    QWidget* about = findwindow("aboutfrm");
+    ASSERT_NE(about, nullptr);
+    click(control(main, "aboutcmd"));
+    EXPECT_EQ(findwindow("aboutfrm"), about) << "a second About window was opened";
+    EXPECT_TRUE(main->isVisible());
+
+    click(control(about, "Command1"));
+    settle();
+    EXPECT_EQ(findwindow("aboutfrm"), nullptr);
+    EXPECT_EQ(findwindow("mainfrm"), main);
+    EXPECT_TRUE(control<QCheckBox>(main, "memchk")->isChecked());
+    EXPECT_TRUE(red->isVisible());
+    EXPECT_EQ(red->text(), "0.7");
+}
+
+TEST_F(startup, QuitEndsAtOnceClosingHelpAndAbout)
+{
+    QWidget* main = startintomain();
+    click(control(main, "helpcmd"));
+    click(control(main, "aboutcmd"));
+    ASSERT_EQ(programwindows().size(), 3);
+
+    click(control(main, "Command1"));
+    EXPECT_EQ(ended.count(), 1);
+    for (QWidget* window : programwindows())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    settle();
+    EXPECT_TRUE(programwindows().isEmpty());
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(startup, ClosingTheMainWindowLeavesHelpUntilItsOk)
+{
+    QWidget* main = startintomain();
+    click(control(main, "helpcmd"));
+    main->close();
+    settle();
+    EXPECT_EQ(findwindow("mainfrm"), nullptr);
+    QWidget* help = findwindow("helpfrm");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(ended.count(), 0);
+
+    click(control(help, "Command1"));
+    settle();
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(startup, MainWindowShownAgainAfterCloseStartsAfresh)
+{
+    QWidget* main = startintomain();
+    click(control(main, "aboutcmd"));
+    click(control(main, "bppchk"));
+    main->close();
+    settle();
+    click(control(findwindow("aboutfrm"), "Command1"));
+    settle();
+    main = findwindow("mainfrm");
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(control<QCheckBox>(main, "bppchk")->isChecked());
+    EXPECT_EQ(control<QComboBox>(main, "clockcmb")->count(), 11);
+}
+
+// How each window presents itself: caption, client area, icon, first focus.
+struct framecase {
+    const char* name;
+    const char* opener; // the main-window button that opens it; "" for the main window, nullptr for About
+    const char* title;
+    QSize client;
+    bool icon;
+    const char* firstfocus;
+
+    friend void PrintTo(const framecase& c, std::ostream* out) { *out << c.name; }
+};
+
+class windowframe : public windowstest, public testing::WithParamInterface<framecase> {};
+
+TEST_P(windowframe, MatchesItsLayout)
+{
+    const framecase& c = GetParam();
+    QWidget* window = nullptr;
+    if (c.opener) {
+        QWidget* main = startintomain();
+        if (*c.opener)
+            click(control(main, c.opener));
+        window = findwindow(c.name);
+    } else {
+        windows->start();
+        window = findwindow(c.name);
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), c.title);
+    EXPECT_EQ(window->size(), c.client);
+    EXPECT_EQ(!window->windowIcon().isNull(), c.icon);
+    EXPECT_EQ(window->focusWidget(), control(window, c.firstfocus));
+    // An ordinary window: the system's frame with every control, nothing customised.
+    EXPECT_EQ(window->windowType(), Qt::Window);
+    EXPECT_FALSE(window->windowFlags() & (Qt::CustomizeWindowHint | Qt::FramelessWindowHint));
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(button->text().contains('&')) << "access key on " << button->objectName().toStdString();
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, windowframe,
+    testing::Values(
+        framecase{"aboutfrm", nullptr, "About Kelmora", {400, 366}, false, "Command1"},
+        framecase{"mainfrm", "", "Kelmora 0.98", {498, 489}, true, "redgchk"},
+        framecase{"helpfrm", "helpcmd", "Help Kelmora", {388, 388}, false, "Command1"},
+        framecase{"savefrm", "Command2", "Save settings", {451, 314}, false, "File1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
