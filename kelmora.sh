@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 action=${1:-start}
 build=build
 start_packages=(cmake g++ make qt6-base-dev fonts-liberation)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
 
 install_missing() {
     command -v dpkg-query >/dev/null || { echo "Not a Debian system: install ${*} yourself."; return; }

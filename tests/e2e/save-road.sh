@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Drives the real program on a virtual display as a user would: OK on the About
+# window, tick "Spinning 3Dfx logo", Save Settings, Save, then Quit; the batch
+# file must hold exactly the bytes the main window showed, and Quit must end it.
+set -euo pipefail
+kelmora=$1
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+
+"$kelmora" &
+pid=$!
+
+# Clicks at a place in a window's client area, in pixels.
+clickin() {
+    local window
+    window=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+    xdotool mousemove --window "$window" "$2" "$3" click 1
+    sleep 0.3
+}
+
+clickin "About Kelmora" 196 324    # OK
+clickin "Kelmora 0.98" 30 40       # Spinning 3Dfx logo
+clickin "Kelmora 0.98" 92 316      # Save Settings
+clickin "Save settings" 388 284    # Save
+xdotool search --sync --onlyvisible --name "^Kelmora 0.98\$" >/dev/null
+
+printf '\r\nSET FX_GLIDE_NO_SPLASH=1\r\nSET SST_GRXCLK=50\r\n' >expected
+if ! cmp -s voodoo.bat expected; then
+    echo "voodoo.bat holds something else:"; od -c voodoo.bat; exit 1
+fi
+
+clickin "Kelmora 0.98" 428 132     # Quit
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "1 passed, 0 failed"; exit 0; }
+    sleep 0.1
+done
+echo "Quit did not end the program"; exit 1
