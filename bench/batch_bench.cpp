@@ -8,20 +8,11 @@
 
 #include "core/batgen.h"
 #include "core/batsave.h"
+#include "tweakcases.h"
 
 using namespace kelmora;
 
 namespace {
-
-tweakset everythingon()
-{
-    tweakset t;
-    t.spinnchk = t.textchk = t.memchk = t.pcichk = t.blurchk = t.lightchk = t.vsyncchk = true;
-    t.gchk = t.redgchk = t.greengchk = t.bluegchk = t.refreshchk = t.bppchk = true;
-    t.clockcmb = 10;
-    t.refreshcmb = 3;
-    return t;
-}
 
 void BatgenStartState(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/batgen.h"
+#include "tweakcases.h"
 
 using namespace kelmora;
 
@@ -27,20 +28,12 @@ TEST_P(BatchText, IsExactlyTheExpectedBytes)
     EXPECT_EQ(batgen(choices), GetParam().expected);
 }
 
-void everythingon(tweakset& t)
-{
-    t.spinnchk = t.textchk = t.memchk = t.pcichk = t.blurchk = t.lightchk = t.vsyncchk = true;
-    t.gchk = t.redgchk = t.greengchk = t.bluegchk = t.refreshchk = t.bppchk = true;
-    t.clockcmb = 10;
-    t.refreshcmb = 3;
-}
-
 const std::string clock50 = "\r\nSET SST_GRXCLK=50";
 
 INSTANTIATE_TEST_SUITE_P(Rules, BatchText,
     testing::Values(
         batcase{"StartStateIsOnlyTheClockLine", [](tweakset&) {}, clock50},
-        batcase{"EverythingOnInRuleOrder", everythingon,
+        batcase{"EverythingOnInRuleOrder", [](tweakset& t) { t = everythingon(); },
             "\r\nSET FX_GLIDE_NO_SPLASH=1"
             "\r\nSET SST_TEXMAP_DISABLE=1"
             "\r\nSET SST_FASTMEM=1"

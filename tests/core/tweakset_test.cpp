@@ -6,23 +6,9 @@
 
 #include "core/optiontables.h"
 #include "core/tweakset.h"
-#include "tweakprint.h"
+#include "tweakcases.h"
 
 using namespace kelmora;
-
-namespace {
-
-tweakset everythingon()
-{
-    tweakset t;
-    t.spinnchk = t.textchk = t.memchk = t.pcichk = t.blurchk = t.lightchk = t.vsyncchk = true;
-    t.gchk = t.redgchk = t.greengchk = t.bluegchk = t.refreshchk = t.bppchk = true;
-    t.clockcmb = 10;
-    t.refreshcmb = 3;
-    return t;
-}
-
-} // namespace
 
 TEST(TweakSet, StartStateHasEverySwitchOffAndDefaultTexts)
 {

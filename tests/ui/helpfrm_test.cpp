@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "tweakprint.h"
+#include "tweakcases.h"
 #include "ui/choicehost.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "tweakprint.h"
+#include "tweakcases.h"
 #include "ui/choicehost.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "core/batsave.h"
 #include "scratchfolder.h"
 #include "tmpfsmount.h"
-#include "tweakprint.h"
+#include "tweakcases.h"
 #include "ui/choicehost.h"
 #include "ui/folderlist.h"
 

@@ -1,4 +1,5 @@
-// Kelmora tests: a readable tweakset in failure messages.
+// Kelmora tests and benchmarks: the fullest set of choices, and a readable
+// tweakset in failure messages.
 #pragma once
 
 #include <ostream>
@@ -6,6 +7,17 @@
 #include "core/tweakset.h"
 
 namespace kelmora {
+
+// Every box on, the last clock and the last refresh rate.
+inline tweakset everythingon()
+{
+    tweakset t;
+    t.spinnchk = t.textchk = t.memchk = t.pcichk = t.blurchk = t.lightchk = t.vsyncchk = true;
+    t.gchk = t.redgchk = t.greengchk = t.bluegchk = t.refreshchk = t.bppchk = true;
+    t.clockcmb = 10;
+    t.refreshcmb = 3;
+    return t;
+}
 
 inline void PrintTo(const tweakset& t, std::ostream* out)
 {
