@@ -7,10 +7,10 @@
 #include <QString>
 #include <QWidget>
 
-class QLineEdit;
-
 #include <string>
 #include <string_view>
+
+class QLineEdit;
 
 // Owns the program's windows. A window shown through it lives until it is
 // discarded (its frame's close control discards it too) or the program ends at
