@@ -31,7 +31,8 @@ configure_and_build() {
 case "$action" in
 start)
     install_missing "${start_packages[@]}"
-    configure_and_build
+    # The tests need packages the start command does not install.
+    configure_and_build -DKELMORA_BUILD_TESTS=OFF -DKELMORA_BUILD_BENCH=OFF
     exec "$build/ui/kelmora"
     ;;
 test)

@@ -11,6 +11,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -42,12 +43,12 @@ bool flushtodisk(std::FILE* file)
 #endif
 }
 
-// A fresh file beside `target`, created exclusively so that no other file is
-// ever opened by mistake; `tempname` receives its path.
-std::FILE* createtemp(const std::string& target, std::string& tempname)
+// A fresh file beside `destination`, created exclusively so that no other file
+// is ever opened by mistake; `tempname` receives its path. Failures name `target`.
+std::FILE* createtemp(const std::string& destination, const std::string& target, std::string& tempname)
 {
-    const auto cut = target.find_last_of(separators);
-    const std::string folder = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
+    const auto cut = destination.find_last_of(separators);
+    const std::string folder = cut == std::string::npos ? std::string() : destination.substr(0, cut + 1);
     std::random_device seed;
     std::mt19937 random(seed());
     int error = EEXIST;
@@ -63,6 +64,44 @@ std::FILE* createtemp(const std::string& target, std::string& tempname)
     fail(error, target);
 }
 
+// The file an open for output would write: through a link, the file it points to,
+// so the link stays a link.
+std::string followlinks(const std::string& target)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error)))
+        return target;
+    const std::filesystem::path linked = std::filesystem::canonical(target, error);
+    return error ? target : linked.string();
+}
+
+// An existing file the user may not write to is refused, as an open for output
+// would refuse it, rather than renamed over.
+void checkwritable(const std::string& file, const std::string& target)
+{
+#ifdef _WIN32
+    const bool refused = _access(file.c_str(), 2) != 0 && errno == EACCES;
+#else
+    const bool refused = access(file.c_str(), W_OK) != 0 && errno == EACCES;
+#endif
+    if (refused)
+        fail(EACCES, target);
+}
+
+// The new file keeps the permissions of the one it replaces. Best effort: file
+// systems such as FAT keep none and may refuse.
+void keeppermissions(const std::string& file, std::FILE* replacement)
+{
+#ifdef _WIN32
+    (void)file;
+    (void)replacement;
+#else
+    struct stat existing;
+    if (stat(file.c_str(), &existing) == 0)
+        (void)fchmod(fileno(replacement), existing.st_mode & 07777);
+#endif
+}
+
 } // namespace
 
 std::string batpath(const std::string& folder, const std::string& name)
@@ -73,16 +112,19 @@ std::string batpath(const std::string& folder, const std::string& name)
 void batsave(const std::string& folder, const std::string& name, const std::string& text)
 {
     const std::string target = batpath(folder, name);
+    const std::string destination = followlinks(target);
+    checkwritable(destination, target);
     std::string tempname;
-    std::FILE* file = createtemp(target, tempname);
+    std::FILE* temp = createtemp(destination, target, tempname);
+    keeppermissions(destination, temp);
 
     constexpr std::string_view lineend = "\r\n";
     errno = 0;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size()
-        && std::fwrite(lineend.data(), 1, lineend.size(), file) == lineend.size()
-        && flushtodisk(file);
+    bool written = std::fwrite(text.data(), 1, text.size(), temp) == text.size()
+        && std::fwrite(lineend.data(), 1, lineend.size(), temp) == lineend.size()
+        && flushtodisk(temp);
     int error = errno;
-    if (std::fclose(file) != 0 && written) {
+    if (std::fclose(temp) != 0 && written) {
         written = false;
         error = errno;
     }
@@ -92,7 +134,7 @@ void batsave(const std::string& folder, const std::string& name, const std::stri
     }
 
     std::error_code renamed;
-    std::filesystem::rename(tempname, target, renamed);
+    std::filesystem::rename(tempname, destination, renamed);
     if (renamed) {
         std::remove(tempname.c_str());
         throw std::system_error(renamed, target);

@@ -16,7 +16,10 @@ std::string batpath(const std::string& folder, const std::string& name);
 //
 // The new content goes to a temporary file in the same folder, which is flushed
 // to disk and then renamed over the target, so the target holds either its old
-// bytes or the new ones, never a part. On any failure no temporary file is left,
+// bytes or the new ones, never a part. As with a plain open for output, a link is
+// followed (the file it points to is replaced, the link stays), an existing file
+// that may not be written is refused, and a replaced file keeps its permissions.
+// On any failure no temporary file is left,
 // an earlier file is untouched, and std::system_error is thrown whose what()
 // names the path and the system's reason.
 void batsave(const std::string& folder, const std::string& name, const std::string& text);

@@ -5,6 +5,8 @@
 
 #include "core/tweakset.h"
 
+class QObject;
+
 class choicehost {
 public:
     // The live choices; texts in the system's 8-bit encoding, exactly as typed.
@@ -13,6 +15,8 @@ public:
     virtual void setbattxt(const std::string& text) = 0;
     // Shows the window again with every choice as it was.
     virtual void showagain() = 0;
+    // The object whose destruction takes the choices away.
+    virtual const QObject* owner() const = 0;
 
 protected:
     ~choicehost() = default;

@@ -87,6 +87,11 @@ void mainfrm::showagain()
     bringforward(this);
 }
 
+const QObject* mainfrm::owner() const
+{
+    return this;
+}
+
 void mainfrm::Form_Load()
 {
     fill(ui->refreshcmb, kelmora::refreshtab);

@@ -24,6 +24,7 @@ public:
     kelmora::tweakset choices() const override;
     void setbattxt(const std::string& text) override;
     void showagain() override;
+    const QObject* owner() const override;
 
 private:
     void Form_Load();

@@ -10,7 +10,7 @@ public:
     virtual void showmain() = 0;
     virtual void showabout() = 0;
     virtual void showhelp() = 0;
-    // The Save window works on `host`, which must outlive it.
+    // The Save window works on `host`, and goes when the host goes.
     virtual void showsave(choicehost& host) = 0;
     // Destroys every window at once and ends the program.
     virtual void endatonce() = 0;

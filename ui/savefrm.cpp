@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 
+#include <limits>
 #include <system_error>
 
 #include "core/batgen.h"
@@ -14,23 +15,35 @@
 
 savefrm::savefrm(choicehost& host)
     : ui(std::make_unique<Ui::savefrm>())
-    , host_(host)
+    , host_(&host)
 {
     ui->setupUi(this);
     ui->Label1->setFont(fixedpitchfont());
     keepsingleline(ui->filenamn);
+    // A long name is refused by the system with its reason, never cut short here.
+    ui->filenamn->setMaxLength(std::numeric_limits<int>::max());
     ui->File1->setFocus();
 
-    connect(ui->Drive1, &QComboBox::activated, this, &savefrm::Drive1_Change);
+    // Only a change of drive: picking the chosen one again keeps the open folder.
+    connect(ui->Drive1, &QComboBox::currentIndexChanged, this, &savefrm::Drive1_Change);
     connect(ui->Dir1, &folderlist::pathchanged, this, &savefrm::Dir1_Change);
     connect(ui->Dir1, &folderlist::failed, this, [this](const QString& folder, const QString& reason) {
-        showfailure(this, "Kelmora cannot read " + folder, reason);
+        showfailure(this, "Kelmora cannot read " + (folder.isEmpty() ? QString("the working folder") : folder), reason);
     });
     connect(ui->File1, &filelist::filechosen, this, &savefrm::File1_Click);
     connect(ui->command1, &QPushButton::clicked, this, &savefrm::command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &savefrm::Command2_Click);
 
+    connect(host.owner(), &QObject::destroyed, this, [this] {
+        host_ = nullptr;
+        discard(this);
+    });
+
     ui->Dir1->setpath(QDir::toNativeSeparators(QDir::currentPath()));
+    // A working folder that is gone or unreadable leaves its drive's root, so
+    // that a save never goes to a folder the lists do not show.
+    if (ui->Dir1->path().isEmpty())
+        ui->Dir1->setpath(ui->Drive1->drive());
 }
 
 savefrm::~savefrm() = default;
@@ -38,7 +51,8 @@ savefrm::~savefrm() = default;
 void savefrm::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    host_.showagain();
+    if (host_)
+        host_->showagain();
 }
 
 void savefrm::Drive1_Change()
@@ -65,8 +79,8 @@ void savefrm::command1_Click()
 
 void savefrm::Command2_Click()
 {
-    const std::string text = kelmora::batgen(host_.choices());
-    host_.setbattxt(text);
+    const std::string text = kelmora::batgen(host_->choices());
+    host_->setbattxt(text);
     try {
         kelmora::batsave(tosystem(ui->Dir1->path()), tosystem(ui->filenamn->text()), text);
     } catch (const std::system_error& error) {

@@ -11,8 +11,9 @@ namespace Ui {
 class savefrm;
 }
 
-// Works on the choices of `host`, which must outlive this window. However the
-// window goes (Save, Cancel or its frame's close control), the host is shown again.
+// Works on the choices of `host`. However the window goes (Save, Cancel or its
+// frame's close control), the host is shown again; should the host go first,
+// this window goes with it, since there is nothing left to save.
 class savefrm : public QWidget {
     Q_OBJECT
 
@@ -31,5 +32,5 @@ private:
     void Command2_Click();
 
     std::unique_ptr<Ui::savefrm> ui;
-    choicehost& host_;
+    choicehost* host_;
 };

@@ -148,6 +148,41 @@ TEST(FailedSaveWithoutRights, ReadOnlyFolderIsRefused)
     EXPECT_EQ(entries(folder.path()), std::set<std::string>{"voodoo.bat"});
 }
 
+TEST(FailedSaveWithoutRights, ReadOnlyFileIsRefused)
+{
+    if (runningasroot())
+        GTEST_SKIP() << "root may write to a read-only file, so the refusal cannot be seen";
+    scratchfolder folder;
+    const fs::path target = folder.path() / "voodoo.bat";
+    scratchfolder::write(target, "old");
+    fs::permissions(target, fs::perms::owner_read);
+    try {
+        batsave(folder.string(), "voodoo.bat", "\r\nSET A=1");
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::permission_denied) << error.what();
+    }
+    EXPECT_EQ(scratchfolder::contents(target), "old");
+    EXPECT_EQ(entries(folder.path()), std::set<std::string>{"voodoo.bat"});
+}
+
+#ifndef _WIN32
+TEST_F(BatchFile, ReplacingKeepsALinkAndTheFilesPermissions)
+{
+    const fs::path real = folder.path() / "real.bat";
+    scratchfolder::write(real, "old");
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(real, mode);
+    fs::create_symlink("real.bat", target);
+
+    batsave(folder.string(), "voodoo.bat", "\r\nSET A=1");
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(scratchfolder::contents(real), "\r\nSET A=1\r\n");
+    EXPECT_EQ(fs::status(real).permissions(), mode);
+    EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"real.bat", "voodoo.bat"}));
+}
+#endif
+
 // A tiny file system of its own makes the disk run full during the write.
 TEST(FailedSaveOnFullDisk, KeepsTheEarlierFileAndLeavesNoTemporary)
 {

@@ -1,6 +1,7 @@
 // Kelmora: the Save window and the whole road of a save.
 #include "uitest.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -271,6 +272,58 @@ TEST_F(savewindow, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
     EXPECT_EQ(Dir1()->path(), QDir::toNativeSeparators(QDir::rootPath()));
     EXPECT_EQ(Drive1()->currentIndex(), 0);
     messages.front()->accept();
+}
+
+TEST_F(savewindow, PickingTheChosenDriveAgainKeepsTheOpenFolder)
+{
+    fs::create_directory(working.path() / "games");
+    reopen();
+    openfolder("games");
+    Drive1()->showPopup();
+    QAbstractItemView* drives = Drive1()->view();
+    const QModelIndex chosen = drives->model()->index(Drive1()->currentIndex(), 0);
+    QTest::mouseClick(drives->viewport(), Qt::LeftButton, {}, drives->visualRect(chosen).center());
+    settle();
+    EXPECT_FALSE(drives->isVisible());
+    EXPECT_EQ(Dir1()->path(), native(working.path() / "games"));
+}
+
+// The lists start at the drive's root, and Save goes there, not to a folder
+// nobody sees.
+TEST_F(savewindow, VanishedWorkingFolderIsToldAndTheRootOpens)
+{
+    click(control(save, "command1"));
+    ASSERT_TRUE(backinmain());
+    fs::create_directory(working.path() / "gone");
+    ASSERT_TRUE(QDir::setCurrent(native(working.path() / "gone")));
+    fs::remove(working.path() / "gone");
+    opensave();
+    settle();
+    const QList<QMessageBox*> messages = save->findChildren<QMessageBox*>();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front()->text().contains("the working folder")) << messages.front()->text().toStdString();
+    messages.front()->accept();
+    EXPECT_EQ(Dir1()->path(), Drive1()->currentData().toString());
+    EXPECT_EQ(Dir1()->path(), QDir::toNativeSeparators(QDir::rootPath()));
+}
+
+// About's OK brings the hidden main window back beside the Save window; should
+// the user then close it, the Save window has no choices left and goes too.
+TEST_F(savewindow, MainWindowClosedMeanwhileTakesTheSaveWindowAlong)
+{
+    click(control(save, "command1"));
+    ASSERT_TRUE(backinmain());
+    click(control(main, "aboutcmd"));
+    opensave();
+    click(control(findwindow("aboutfrm"), "Command1"));
+    settle();
+    ASSERT_TRUE(main->isVisible());
+    main->close();
+    settle();
+    EXPECT_EQ(findwindow("savefrm"), nullptr);
+    EXPECT_TRUE(programwindows().isEmpty());
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(fs::exists(working.path() / "voodoo.bat"));
 }
 
 TEST_F(savewindow, PastedLineBreaksNeverReachTheFileName)
