@@ -23,8 +23,11 @@ install_missing() {
 }
 
 configure_and_build() {
-    [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake "$build" "$@" >/dev/null
+    if [ -f "$build/CMakeCache.txt" ]; then
+        cmake "$build" "$@" >/dev/null
+    else
+        cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    fi
     cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 }
 

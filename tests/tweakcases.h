@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "core/tweakset.h"
 
@@ -22,6 +23,10 @@ inline tweakset everythingon()
 inline void PrintTo(const tweakset& t, std::ostream* out)
 {
     const auto flag = [out](const char* name, bool on) { *out << name << (on ? "+ " : "- "); };
+    const auto gamma = [&](const char* name, bool on, const std::string& text) {
+        flag(name, on);
+        *out << '"' << text << "\" ";
+    };
     flag("spinn", t.spinnchk);
     flag("text", t.textchk);
     flag("mem", t.memchk);
@@ -30,14 +35,10 @@ inline void PrintTo(const tweakset& t, std::ostream* out)
     flag("light", t.lightchk);
     flag("vsync", t.vsyncchk);
     *out << "clock=" << t.clockcmb << ' ';
-    flag("g", t.gchk);
-    *out << '"' << t.gtxt << "\" ";
-    flag("redg", t.redgchk);
-    *out << '"' << t.redgtxt << "\" ";
-    flag("greeng", t.greengchk);
-    *out << '"' << t.greengtxt << "\" ";
-    flag("blueg", t.bluegchk);
-    *out << '"' << t.bluegtxt << "\" ";
+    gamma("g", t.gchk, t.gtxt);
+    gamma("redg", t.redgchk, t.redgtxt);
+    gamma("greeng", t.greengchk, t.greengtxt);
+    gamma("blueg", t.bluegchk, t.bluegtxt);
     flag("refresh", t.refreshchk);
     *out << "refresh=" << t.refreshcmb << ' ';
     flag("bpp", t.bppchk);

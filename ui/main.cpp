@@ -33,8 +33,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // The controls have fixed places and sizes, so captions get a font of the size they were laid out for.
     QApplication::setFont(dialogfont());
-    // The program ends when no window exists any more, not when the last one is hidden.
-    QApplication::setQuitOnLastWindowClosed(false);
     desk windows;
     QObject::connect(&windows, &desk::ended, &app, &QCoreApplication::quit);
     windows.start();

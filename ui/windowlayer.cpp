@@ -1,10 +1,17 @@
 // Kelmora: the window operations every window relies on.
 #include "ui/windowlayer.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QLineEdit>
-#include <QValidator>
 #include <QMessageBox>
+#include <QValidator>
+
+windowlayer::windowlayer()
+{
+    // The program ends when no window exists any more, not when the last one is hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
 
 windowlayer::~windowlayer()
 {

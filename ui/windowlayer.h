@@ -20,7 +20,8 @@ class windowlayer : public QObject {
     Q_OBJECT
 
 public:
-    windowlayer() = default;
+    // Takes over from Qt's rule of quitting when the last visible window closes.
+    windowlayer();
     ~windowlayer() override;
 
     // Shows the one window held in `slot`: creates it with `make` when there is
