@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Kelmora (`./kelmora.sh start`) or runs every test (`./kelmora.sh test`).
 set -euo pipefail
+# Kelmora saves into its working folder by default: the folder this was run from.
+caller=$PWD
 cd "$(dirname "$0")"
 
 action=${1:-start}
@@ -36,7 +38,9 @@ start)
     install_missing "${start_packages[@]}"
     # The tests need packages the start command does not install.
     configure_and_build -DKELMORA_BUILD_TESTS=OFF -DKELMORA_BUILD_BENCH=OFF
-    exec "$build/ui/kelmora"
+    program="$PWD/$build/ui/kelmora"
+    cd "$caller"
+    exec "$program"
     ;;
 test)
     install_missing "${start_packages[@]}" "${test_packages[@]}"
