@@ -8,19 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ui/nativepath.h"
 #include "ui/windowlayer.h"
-
-namespace {
-
-QString nativepath(const QDir& dir)
-{
-    QString native = QDir::toNativeSeparators(dir.absolutePath());
-    if (dir.isRoot() && !native.endsWith(QDir::separator()))
-        native += QDir::separator();
-    return native;
-}
-
-} // namespace
 
 folderlist::folderlist(QWidget* parent)
     : QListWidget(parent)
@@ -41,7 +30,7 @@ void folderlist::setpath(const QString& folder)
         return;
     }
     QDir dir(QDir::cleanPath(QDir::fromNativeSeparators(folder)));
-    path_ = nativepath(dir);
+    path_ = nativefolder(dir.absolutePath());
 
     QList<QDir> chain{dir};
     for (QDir up = dir; up.cdUp();)
@@ -52,9 +41,9 @@ void folderlist::setpath(const QString& folder)
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     int depth = 0;
     for (const QDir& step : chain) {
-        const QString name = step.isRoot() ? nativepath(step) : step.dirName();
+        const QString name = step.isRoot() ? nativefolder(step.absolutePath()) : step.dirName();
         auto* item = new QListWidgetItem(open, QString(2 * depth++, ' ') + name, this);
-        item->setData(Qt::UserRole, nativepath(step));
+        item->setData(Qt::UserRole, nativefolder(step.absolutePath()));
     }
     setCurrentRow(count() - 1);
 

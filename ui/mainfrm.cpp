@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "core/optiontables.h"
+#include "ui/fieldguard.h"
 #include "ui/navigator.h"
 #include "ui/windowlayer.h"
 #include "ui_mainfrm.h"
@@ -33,7 +34,7 @@ mainfrm::mainfrm(navigator& windows)
     setWindowIcon(QIcon(":/kelmora.png"));
     ui->battxt->setFont(fixedpitchfont());
     for (QLineEdit* field : {ui->gtxt, ui->redgtxt, ui->greengtxt, ui->bluegtxt})
-        keepsingleline(field);
+        guardgamma(field);
     ui->redgchk->setFocus();
 
     // A box's field follows its state whoever changes it, the user or Clear.

@@ -10,6 +10,7 @@
 #include "core/batgen.h"
 #include "core/batsave.h"
 #include "ui/choicehost.h"
+#include "ui/fieldguard.h"
 #include "ui/windowlayer.h"
 #include "ui_savefrm.h"
 
@@ -19,7 +20,7 @@ savefrm::savefrm(choicehost& host)
 {
     ui->setupUi(this);
     ui->Label1->setFont(fixedpitchfont());
-    keepsingleline(ui->filenamn);
+    guardfilename(ui->filenamn);
     // A long name is refused by the system with its reason, never cut short here.
     ui->filenamn->setMaxLength(std::numeric_limits<int>::max());
     ui->File1->setFocus();

@@ -3,9 +3,7 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QValidator>
 
 windowlayer::windowlayer()
 {
@@ -81,33 +79,6 @@ std::string tosystem(const QString& text)
 QString fromsystem(std::string_view bytes)
 {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-namespace {
-
-class singleline : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& text, int& cursor) const override
-    {
-        for (qsizetype at = text.size(); at-- > 0;) {
-            const QChar c = text.at(at);
-            if (c == '\r' || c == '\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-                text.remove(at, 1);
-                if (at < cursor)
-                    --cursor;
-            }
-        }
-        return Acceptable;
-    }
-};
-
-} // namespace
-
-void keepsingleline(QLineEdit* field)
-{
-    field->setValidator(new singleline(field));
 }
 
 QFont dialogfont()

@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-class QLineEdit;
-
 // Owns the program's windows. A window shown through it lives until it is
 // discarded (its frame's close control discards it too) or the program ends at
 // once. ended() is raised when no window exists any more, shown or hidden: a
@@ -66,10 +64,6 @@ void showfailure(QWidget* parent, const QString& what, const QString& reason);
 // locale's elsewhere), and back.
 std::string tosystem(const QString& text);
 QString fromsystem(std::string_view bytes);
-
-// Keeps a single-line field free of line breaks, which a paste could bring in:
-// inside a batch value one would start a second line, run as a command.
-void keepsingleline(QLineEdit* field);
 
 // Arial 8.25 pt, or a sans-serif font of the same measure.
 QFont dialogfont();

@@ -24,6 +24,7 @@
 #include "tweakcases.h"
 #include "ui/choicehost.h"
 #include "ui/folderlist.h"
+#include "ui/nativepath.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +40,7 @@ QString native(const fs::path& path)
 // The drive list's form of the drive that holds `folder`.
 QString driveof(const QString& folder)
 {
-    QString root = QDir::toNativeSeparators(QStorageInfo(folder).rootPath());
-    return root.endsWith(QDir::separator()) ? root : root + QDir::separator();
+    return nativefolder(QStorageInfo(folder).rootPath());
 }
 
 QStringList texts(const QListWidget* list)
