@@ -4,17 +4,33 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include <functional>
+
 namespace {
 
-class singleline : public QValidator {
+bool iscontrol(QChar c)
+{
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+bool isbatchspecial(QChar c)
+{
+    return QStringView(u"<>|&^%").contains(c);
+}
+
+// Drops every character `refused` names, keeping the cursor where it was.
+class dropping : public QValidator {
 public:
-    using QValidator::QValidator;
+    dropping(std::function<bool(QChar)> refused, QObject* parent)
+        : QValidator(parent)
+        , refused_(std::move(refused))
+    {
+    }
 
     State validate(QString& text, int& cursor) const override
     {
         for (qsizetype at = text.size(); at-- > 0;) {
-            const QChar c = text.at(at);
-            if (c == '\r' || c == '\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            if (refused_(text.at(at))) {
                 text.remove(at, 1);
                 if (at < cursor)
                     --cursor;
@@ -22,16 +38,19 @@ public:
         }
         return Acceptable;
     }
+
+private:
+    std::function<bool(QChar)> refused_;
 };
 
 } // namespace
 
 void guardgamma(QLineEdit* field)
 {
-    field->setValidator(new singleline(field));
+    field->setValidator(new dropping([](QChar c) { return iscontrol(c) || isbatchspecial(c); }, field));
 }
 
 void guardfilename(QLineEdit* field)
 {
-    field->setValidator(new singleline(field));
+    field->setValidator(new dropping(iscontrol, field));
 }

@@ -326,12 +326,27 @@ TEST_F(savewindow, MainWindowClosedMeanwhileTakesTheSaveWindowAlong)
     EXPECT_FALSE(fs::exists(working.path() / "voodoo.bat"));
 }
 
-TEST_F(savewindow, PastedLineBreaksNeverReachTheFileName)
+TEST_F(savewindow, PastedLineBreaksAndControlsNeverReachTheFileName)
 {
-    QApplication::clipboard()->setText("new\r\n.bat");
+    QApplication::clipboard()->setText(QString::fromUtf16(u"new\r\n\x1a\x1b\x7f\u2028.bat") + QChar(0));
     filenamn()->selectAll();
     QTest::keyClick(filenamn(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(filenamn()->text(), "new.bat");
+}
+
+TEST_F(savewindow, HostileGammaTextWritesOnlySetLines)
+{
+    click(control(save, "command1"));
+    ASSERT_TRUE(backinmain());
+    click(control(main, "gchk"));
+    auto* gamma = control<QLineEdit>(main, "gtxt");
+    gamma->selectAll();
+    QTest::keyClicks(gamma, R"(1.2 > C:\AUTOEXEC.BAT & echo ^Z%PATH%)");
+    opensave();
+    pressave();
+    ASSERT_TRUE(backinmain());
+    EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"),
+        "\r\nSET SST_GRXCLK=50\r\nSET SST_GAMMA=1.2  C:\\AUTOEXEC.BAT  echo ZPATH\r\n");
 }
 
 // Every failed save shows one message on the Save window naming the path and

@@ -1,0 +1,79 @@
+// Kelmora: what the gamma fields let in, typed or pasted, as the user would.
+#include "uitest.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+
+#include "ui/choicehost.h"
+
+namespace {
+
+struct entrycase {
+    const char* name;
+    // Typed key by key into the emptied field when `paste` is false.
+    QString text;
+    bool paste;
+    QString kept;
+
+    friend void PrintTo(const entrycase& c, std::ostream* out) { *out << c.name; }
+};
+
+class gammaentry : public windowstest, public testing::WithParamInterface<entrycase> {
+protected:
+    void SetUp() override { main = startintomain(); }
+
+    QWidget* main = nullptr;
+};
+
+TEST_P(gammaentry, KeepsOnlyWhatASetLineCarriesAsIs)
+{
+    const entrycase& entry = GetParam();
+    for (const char* box : {"gchk", "redgchk", "greengchk", "bluegchk"})
+        click(control(main, box));
+    for (const char* name : {"gtxt", "redgtxt", "greengtxt", "bluegtxt"}) {
+        SCOPED_TRACE(name);
+        auto* field = control<QLineEdit>(main, name);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        if (entry.paste) {
+            QApplication::clipboard()->setText(entry.text);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(field, entry.text);
+        }
+        EXPECT_EQ(field->text(), entry.kept);
+    }
+    const kelmora::tweakset chosen = dynamic_cast<choicehost&>(*main).choices();
+    const std::string kept = entry.kept.toStdString();
+    EXPECT_EQ(chosen.gtxt, kept);
+    EXPECT_EQ(chosen.redgtxt, kept);
+    EXPECT_EQ(chosen.greengtxt, kept);
+    EXPECT_EQ(chosen.bluegtxt, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, gammaentry,
+    testing::Values(
+        entrycase{"TypedNumber", "0.85", false, "0.85"},
+        entrycase{"TypedRedirectChainAndVariable", R"(1.2 > C:\AUTOEXEC.BAT & echo ^Z%PATH%)", false,
+            R"(1.2  C:\AUTOEXEC.BAT  echo ZPATH)"},
+        entrycase{"TypedPipeAndInput", "1|more<con", false, "1morecon"},
+        entrycase{"PastedLineBreaks", "1.5\r\nSET PATH=X\n\u2028\u2029", true, "1.5SET PATH=X"},
+        entrycase{"PastedControls", QString::fromUtf16(u"1\x1a.\x1b\x07" "2\x7f\x09\x01") + QChar(0), true,
+            "1.2"},
+        entrycase{"PastedShellCharactersAmongDigits", "%1.2>>nul|&^", true, "1.2nul"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A paste lands where the cursor is, with only its refused characters left out.
+TEST_F(gammaentry, PasteIntoTheMiddleKeepsBothSides)
+{
+    click(control(main, "gchk"));
+    auto* field = control<QLineEdit>(main, "gtxt");
+    field->setCursorPosition(1);
+    QApplication::clipboard()->setText("|0&");
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "10.2");
+    EXPECT_EQ(field->cursorPosition(), 2);
+}
+
+} // namespace
