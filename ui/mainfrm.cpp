@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "core/optiontables.h"
+#include "ui/distributor.h"
 #include "ui/fieldguard.h"
 #include "ui/navigator.h"
 #include "ui/windowlayer.h"
@@ -31,6 +32,7 @@ mainfrm::mainfrm(navigator& windows)
     , windows_(windows)
 {
     ui->setupUi(this);
+    setWindowTitle(distributor::caption);
     setWindowIcon(QIcon(":/kelmora.png"));
     ui->battxt->setFont(fixedpitchfont());
     for (QLineEdit* field : {ui->gtxt, ui->redgtxt, ui->greengtxt, ui->bluegtxt})
