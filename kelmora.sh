@@ -9,6 +9,8 @@ action=${1:-start}
 build=build
 start_packages=(cmake g++ make qt6-base-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
+# For packing and checking the Debian package.
+package_packages=(lintian appstream desktop-file-utils dpkg-dev file)
 
 install_missing() {
     command -v dpkg-query >/dev/null || { echo "Not a Debian system: install ${*} yourself."; return; }
@@ -33,6 +35,40 @@ configure_and_build() {
     cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 }
 
+# Packs the Debian package in the build folder and checks it as a distribution would: lintian finds no error,
+# the menu entry and the metainfo pass their validators, and the package holds the files it must.
+check_package() {
+    rm -f "$build"/kelmora_*.deb
+    (cd "$build" && cpack -G DEB >/dev/null)
+    local deb id=org.example.Kelmora unpacked=$build/package-check
+    deb=$(echo "$build"/kelmora_*.deb)
+    lintian --fail-on error "$deb"
+    rm -rf "$unpacked"
+    dpkg-deb -x "$deb" "$unpacked"
+    desktop-file-validate "$unpacked/usr/share/applications/$id.desktop"
+    appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$id.metainfo.xml"
+    local expected=(
+        ./usr/bin/kelmora
+        "./usr/share/applications/$id.desktop"
+        ./usr/share/doc/kelmora/changelog.gz
+        ./usr/share/doc/kelmora/copyright
+        "./usr/share/icons/hicolor/128x128/apps/$id.png"
+        "./usr/share/icons/hicolor/256x256/apps/$id.png"
+        "./usr/share/icons/hicolor/32x32/apps/$id.png"
+        "./usr/share/icons/hicolor/48x48/apps/$id.png"
+        "./usr/share/icons/hicolor/64x64/apps/$id.png"
+        "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+        ./usr/share/lintian/overrides/kelmora
+        ./usr/share/man/man1/kelmora.1.gz
+        "./usr/share/metainfo/$id.metainfo.xml"
+    )
+    if ! diff -u <(printf '%s\n' "${expected[@]}") <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort); then
+        echo "The package does not hold the files it should (- expected, + found)." >&2
+        return 1
+    fi
+    echo "Package $deb: lintian, desktop-file-validate and appstreamcli found no error; its files are complete."
+}
+
 case "$action" in
 start)
     install_missing "${start_packages[@]}"
@@ -43,9 +79,10 @@ start)
     exec "$program"
     ;;
 test)
-    install_missing "${start_packages[@]}" "${test_packages[@]}"
+    install_missing "${start_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
     configure_and_build -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=ON
     ctest --test-dir "$build" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+    check_package
     ;;
 *)
     echo "usage: $0 [start|test]" >&2

@@ -1,8 +1,12 @@
 #!/bin/bash
-# Makes Kelmora's pictures: about.jpg, logo-small.jpg, 3dfx-mark.jpg, kelmora.png and kelmora.ico.
+# Makes Kelmora's pictures: about.jpg, logo-small.jpg, 3dfx-mark.jpg, kelmora.png and kelmora.ico, and the desktop
+# icons in icons/: the same drawing at 48, 64, 128 and 256 pixels and as kelmora.svg.
 set -euo pipefail
 
-command -v convert >/dev/null || { echo "make-pictures.sh: ImageMagick 'convert' not found (apt-get install imagemagick)" >&2; exit 1; }
+# ImageMagick 6 under its own name: a `convert` earlier on PATH may be another program.
+magick=/usr/bin/convert-im6.q16
+[ -x "$magick" ] || { echo "make-pictures.sh: $magick not found (apt-get install imagemagick)" >&2; exit 1; }
+convert() { "$magick" "$@"; }
 cd "$(dirname "$0")"
 
 fonts=/usr/share/fonts/truetype
@@ -44,3 +48,33 @@ convert -size 32x32 xc:none -fill '#101828' -stroke "$glow" -strokewidth 2 -draw
   -fill '#101828' -pointsize 7 -annotate +0+17 Kelmora \
   -channel A -threshold 50% +channel -colors 16 -depth 8 -define png:exclude-chunks=date,time kelmora.png
 convert kelmora.png -colors 16 kelmora.ico
+
+# Desktop icons: the 32-pixel drawing again at each size, smooth and in full colour, as they are not held to 16
+# colours.
+mkdir -p icons
+# A length of the 32-pixel drawing at $size pixels.
+scale() { awk -v v="$1" -v k="$size" 'BEGIN { printf "%g", v * k / 32 }'; }
+# A point of the 32-pixel drawing at $size pixels; ImageMagick puts pixel centres on whole numbers.
+at() { awk -v x="$1" -v y="$2" -v k="$size" 'BEGIN { printf "%g,%g", (x + 0.5) * k / 32 - 0.5, (y + 0.5) * k / 32 - 0.5 }'; }
+for size in 48 64 128 256; do
+  convert -size "${size}x${size}" xc:none -fill '#101828' -stroke "$glow" -strokewidth "$(scale 2)" \
+    -draw "circle $(at 15.5 15.5) $(at 15.5 1.6)" \
+    -stroke none -fill "$glow" -draw "roundrectangle $(at -0.5 16.5) $(at 31.5 25.5) $(scale 2),$(scale 2)" \
+    -font "$icon_font" -gravity north \
+    -fill white -pointsize "$(scale 10)" -annotate "+0+$(scale 6)" 3Dfx \
+    -fill '#101828' -pointsize "$(scale 7)" -annotate "+0+$(scale 17)" Kelmora \
+    -depth 8 -define png:exclude-chunks=date,time "icons/kelmora-$size.png"
+done
+
+cat >icons/kelmora.svg <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">
+  <circle cx="16" cy="16" r="13.9" fill="#101828" stroke="$glow" stroke-width="2"/>
+  <rect x="0" y="17" width="32" height="9" rx="2" fill="$glow"/>
+  <g font-family="DejaVu Sans Condensed, DejaVu Sans, sans-serif" font-weight="bold" font-stretch="condensed"
+     text-anchor="middle">
+    <text x="16" y="15.1" font-size="10" fill="#ffffff">3Dfx</text>
+    <text x="16" y="23.7" font-size="7" fill="#101828">Kelmora</text>
+  </g>
+</svg>
+EOF
