@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "ui/nativepath.h"
-#include "ui/windowlayer.h"
+#include "ui/systemtext.h"
 
 folderlist::folderlist(QWidget* parent)
     : QListWidget(parent)
@@ -60,7 +60,7 @@ QString folderproblem(const QString& folder)
 {
     std::error_code error;
     std::filesystem::directory_iterator listing(std::filesystem::path(folder.toStdU16String()), error);
-    return error ? fromsystem(error.message()) : QString();
+    return error ? fromcodepage(error.message()) : QString();
 }
 
 namespace {

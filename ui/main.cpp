@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "ui/desk.h"
-#include "ui/windowlayer.h"
 
 namespace {
 
@@ -31,8 +30,6 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    // The controls have fixed places and sizes, so captions get a font of the size they were laid out for.
-    QApplication::setFont(dialogfont());
     desk windows;
     QObject::connect(&windows, &desk::ended, &app, &QCoreApplication::quit);
     windows.start();

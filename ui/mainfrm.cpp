@@ -6,7 +6,9 @@
 #include "core/optiontables.h"
 #include "ui/distributor.h"
 #include "ui/fieldguard.h"
+#include "ui/fonts.h"
 #include "ui/navigator.h"
+#include "ui/systemtext.h"
 #include "ui/windowlayer.h"
 #include "ui_mainfrm.h"
 
@@ -22,7 +24,7 @@ template <std::size_t N>
 void fill(QComboBox* list, const std::array<kelmora::option, N>& table)
 {
     for (const kelmora::option& row : table)
-        list->addItem(fromsystem(row.text));
+        list->addItem(fromcodepage(row.text));
 }
 
 } // namespace
@@ -67,13 +69,13 @@ kelmora::tweakset mainfrm::choices() const
     t.vsyncchk = ison(ui->vsyncchk);
     t.clockcmb = ui->clockcmb->currentIndex();
     t.gchk = ison(ui->gchk);
-    t.gtxt = tosystem(ui->gtxt->text());
+    t.gtxt = tocodepage(ui->gtxt->text());
     t.redgchk = ison(ui->redgchk);
-    t.redgtxt = tosystem(ui->redgtxt->text());
+    t.redgtxt = tocodepage(ui->redgtxt->text());
     t.greengchk = ison(ui->greengchk);
-    t.greengtxt = tosystem(ui->greengtxt->text());
+    t.greengtxt = tocodepage(ui->greengtxt->text());
     t.bluegchk = ison(ui->bluegchk);
-    t.bluegtxt = tosystem(ui->bluegtxt->text());
+    t.bluegtxt = tocodepage(ui->bluegtxt->text());
     t.refreshchk = ison(ui->refreshchk);
     t.refreshcmb = ui->refreshcmb->currentIndex();
     t.bppchk = ison(ui->bppchk);
@@ -82,7 +84,7 @@ kelmora::tweakset mainfrm::choices() const
 
 void mainfrm::setbattxt(const std::string& text)
 {
-    ui->battxt->setPlainText(fromsystem(text));
+    ui->battxt->setPlainText(fromcodepage(text));
 }
 
 void mainfrm::showagain()

@@ -11,6 +11,8 @@
 #include "core/batsave.h"
 #include "ui/choicehost.h"
 #include "ui/fieldguard.h"
+#include "ui/fonts.h"
+#include "ui/systemtext.h"
 #include "ui/windowlayer.h"
 #include "ui_savefrm.h"
 
@@ -83,9 +85,9 @@ void savefrm::Command2_Click()
     const std::string text = kelmora::batgen(host_->choices());
     host_->setbattxt(text);
     try {
-        kelmora::batsave(tosystem(ui->Dir1->path()), tosystem(ui->filenamn->text()), text);
+        kelmora::batsave(tocodepage(ui->Dir1->path()), tocodepage(ui->filenamn->text()), text);
     } catch (const std::system_error& error) {
-        showfailure(this, "Kelmora could not save the settings", fromsystem(error.what()));
+        showfailure(this, "Kelmora could not save the settings", fromcodepage(error.what()));
         return;
     }
     discard(this);

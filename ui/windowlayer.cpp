@@ -2,13 +2,16 @@
 #include "ui/windowlayer.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QMessageBox>
+
+#include "ui/fonts.h"
 
 windowlayer::windowlayer()
 {
     // The program ends when no window exists any more, not when the last one is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The controls have fixed places and sizes, so captions get a font of the size they were laid out for.
+    QApplication::setFont(dialogfont());
 }
 
 windowlayer::~windowlayer()
@@ -69,32 +72,4 @@ void showfailure(QWidget* parent, const QString& what, const QString& reason)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();
-}
-
-std::string tosystem(const QString& text)
-{
-    return text.toLocal8Bit().toStdString();
-}
-
-QString fromsystem(std::string_view bytes)
-{
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-QFont dialogfont()
-{
-    QFont font;
-    font.setFamilies({"Arial", "Liberation Sans", "Helvetica"});
-    font.setPointSizeF(8.25);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
-QFont fixedpitchfont()
-{
-    QFont font("Courier New");
-    font.setPointSizeF(8.25);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
 }

@@ -7,9 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <string>
-#include <string_view>
-
 // Owns the program's windows. A window shown through it lives until it is
 // discarded (its frame's close control discards it too) or the program ends at
 // once. ended() is raised when no window exists any more, shown or hidden: a
@@ -59,14 +56,3 @@ void discard(QWidget* window);
 // Tells the user that `what` failed and why, in one message on `parent`, which
 // stays usable for another try once the message is closed.
 void showfailure(QWidget* parent, const QString& what, const QString& reason);
-
-// Typed text in the system's 8-bit encoding (the ANSI code page on Windows, the
-// locale's elsewhere), and back.
-std::string tosystem(const QString& text);
-QString fromsystem(std::string_view bytes);
-
-// Arial 8.25 pt, or a sans-serif font of the same measure.
-QFont dialogfont();
-
-// "Courier New" 8.25 pt, or the closest fixed-pitch font the system has.
-QFont fixedpitchfont();

@@ -4,10 +4,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include "ui/fonts.h"
 
 namespace {
 
@@ -163,6 +166,21 @@ TEST_P(windowframe, MatchesItsLayout)
         EXPECT_FALSE(button->text().contains('&')) << "access key on " << button->objectName().toStdString();
     for (QPushButton* button : window->findChildren<QPushButton*>())
         EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+    // At the program's own font, no caption is cut off by its control's fixed size.
+    EXPECT_EQ(window->font(), dialogfont());
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->objectName().toStdString();
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->pixmap().isNull()) {
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            EXPECT_LE(needed, label->height()) << label->objectName().toStdString();
+            if (!label->wordWrap()) {
+                EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
+            }
+        }
+    }
+    for (QGroupBox* frame : window->findChildren<QGroupBox*>())
+        EXPECT_LE(frame->minimumSizeHint().width(), frame->width()) << frame->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, windowframe,
