@@ -3,6 +3,9 @@
 
 #include <QIcon>
 
+#include <span>
+#include <variant>
+
 #include "core/optiontables.h"
 #include "ui/distributor.h"
 #include "ui/fieldguard.h"
@@ -14,20 +17,67 @@
 
 namespace {
 
+using kelmora::tweakset;
+
 // Only a checked box counts; the dimmed third state is off.
 bool ison(const QCheckBox* box)
 {
     return box->checkState() == Qt::Checked;
 }
 
-template <std::size_t N>
-void fill(QComboBox* list, const std::array<kelmora::option, N>& table)
+void fill(QComboBox* list, std::span<const kelmora::option> table)
 {
     for (const kelmora::option& row : table)
-        list->addItem(fromcodepage(row.text));
+        list->addItem(QString::fromLatin1(row.text.data(), static_cast<qsizetype>(row.text.size())));
 }
 
+template <typename... Visitor>
+struct overloaded : Visitor... {
+    using Visitor::operator()...;
+};
+
 } // namespace
+
+// A box, with the control shown exactly while it is checked, if it has one.
+struct mainfrm::boxrow {
+    bool tweakset::*member;
+    QCheckBox* box;
+    QWidget* follower;
+};
+struct mainfrm::listrow {
+    int tweakset::*member;
+    QComboBox* list;
+};
+struct mainfrm::fieldrow {
+    std::string tweakset::*member;
+    QLineEdit* field;
+};
+
+// One row per member, in member order, which is also the order Clear sets the controls in.
+auto mainfrm::bindings() const
+{
+    return std::to_array<binding>({
+        boxrow{&tweakset::spinnchk, ui->spinnchk, nullptr},
+        boxrow{&tweakset::textchk, ui->textchk, nullptr},
+        boxrow{&tweakset::memchk, ui->memchk, nullptr},
+        boxrow{&tweakset::pcichk, ui->pcichk, nullptr},
+        boxrow{&tweakset::blurchk, ui->blurchk, nullptr},
+        boxrow{&tweakset::lightchk, ui->lightchk, nullptr},
+        boxrow{&tweakset::vsyncchk, ui->vsyncchk, nullptr},
+        listrow{&tweakset::clockcmb, ui->clockcmb},
+        boxrow{&tweakset::gchk, ui->gchk, ui->gtxt},
+        fieldrow{&tweakset::gtxt, ui->gtxt},
+        boxrow{&tweakset::redgchk, ui->redgchk, ui->redgtxt},
+        fieldrow{&tweakset::redgtxt, ui->redgtxt},
+        boxrow{&tweakset::greengchk, ui->greengchk, ui->greengtxt},
+        fieldrow{&tweakset::greengtxt, ui->greengtxt},
+        boxrow{&tweakset::bluegchk, ui->bluegchk, ui->bluegtxt},
+        fieldrow{&tweakset::bluegtxt, ui->bluegtxt},
+        boxrow{&tweakset::refreshchk, ui->refreshchk, ui->refreshcmb},
+        listrow{&tweakset::refreshcmb, ui->refreshcmb},
+        boxrow{&tweakset::bppchk, ui->bppchk, nullptr},
+    });
+}
 
 mainfrm::mainfrm(navigator& windows)
     : ui(std::make_unique<Ui::mainfrm>())
@@ -37,8 +87,10 @@ mainfrm::mainfrm(navigator& windows)
     setWindowTitle(distributor::caption);
     setWindowIcon(QIcon(":/kelmora.png"));
     ui->battxt->setFont(fixedpitchfont());
-    for (QLineEdit* field : {ui->gtxt, ui->redgtxt, ui->greengtxt, ui->bluegtxt})
-        guardgamma(field);
+    for (const binding& row : bindings()) {
+        if (const auto* r = std::get_if<fieldrow>(&row))
+            guardgamma(r->field);
+    }
     ui->redgchk->setFocus();
 
     // A box's field follows its state whoever changes it, the user or Clear.
@@ -59,27 +111,46 @@ mainfrm::~mainfrm() = default;
 
 kelmora::tweakset mainfrm::choices() const
 {
-    kelmora::tweakset t;
-    t.spinnchk = ison(ui->spinnchk);
-    t.textchk = ison(ui->textchk);
-    t.memchk = ison(ui->memchk);
-    t.pcichk = ison(ui->pcichk);
-    t.blurchk = ison(ui->blurchk);
-    t.lightchk = ison(ui->lightchk);
-    t.vsyncchk = ison(ui->vsyncchk);
-    t.clockcmb = ui->clockcmb->currentIndex();
-    t.gchk = ison(ui->gchk);
-    t.gtxt = tocodepage(ui->gtxt->text());
-    t.redgchk = ison(ui->redgchk);
-    t.redgtxt = tocodepage(ui->redgtxt->text());
-    t.greengchk = ison(ui->greengchk);
-    t.greengtxt = tocodepage(ui->greengtxt->text());
-    t.bluegchk = ison(ui->bluegchk);
-    t.bluegtxt = tocodepage(ui->bluegtxt->text());
-    t.refreshchk = ison(ui->refreshchk);
-    t.refreshcmb = ui->refreshcmb->currentIndex();
-    t.bppchk = ison(ui->bppchk);
-    return t;
+    tweakset choices;
+    for (const binding& row : bindings()) {
+        std::visit(overloaded{
+                       [&](const boxrow& r) { choices.*r.member = ison(r.box); },
+                       [&](const listrow& r) { choices.*r.member = r.list->currentIndex(); },
+                       [&](const fieldrow& r) { choices.*r.member = tocodepage(r.field->text()); },
+                   },
+            row);
+    }
+    return choices;
+}
+
+void mainfrm::setchoices(const kelmora::tweakset& choices)
+{
+    for (const binding& row : bindings()) {
+        std::visit(overloaded{
+                       [&](const boxrow& r) {
+                           r.box->setChecked(choices.*r.member);
+                           // No change of state, no click: the follower is set here too.
+                           follow(r.box);
+                       },
+                       [&](const listrow& r) { r.list->setCurrentIndex(choices.*r.member); },
+                       [&](const fieldrow& r) {
+                           // Setting the same text would still move the cursor and drop the undo history.
+                           const QString text = fromcodepage(choices.*r.member);
+                           if (r.field->text() != text)
+                               r.field->setText(text);
+                       },
+                   },
+            row);
+    }
+}
+
+void mainfrm::follow(const QCheckBox* box)
+{
+    for (const binding& row : bindings()) {
+        const auto* r = std::get_if<boxrow>(&row);
+        if (r && r->box == box && r->follower)
+            r->follower->setVisible(ison(box));
+    }
 }
 
 void mainfrm::setbattxt(const std::string& text)
@@ -101,36 +172,32 @@ void mainfrm::Form_Load()
 {
     fill(ui->refreshcmb, kelmora::refreshtab);
     fill(ui->clockcmb, kelmora::clocktab);
-    ui->clockcmb->setCurrentIndex(0);
-    ui->refreshcmb->setCurrentIndex(0);
-    for (QLineEdit* field : {ui->gtxt, ui->redgtxt, ui->greengtxt, ui->bluegtxt})
-        field->hide();
-    ui->refreshcmb->hide();
+    setchoices(kelmora::startstate());
 }
 
 void mainfrm::gchk_Click()
 {
-    ui->gtxt->setVisible(ison(ui->gchk));
+    follow(ui->gchk);
 }
 
 void mainfrm::redgchk_Click()
 {
-    ui->redgtxt->setVisible(ison(ui->redgchk));
+    follow(ui->redgchk);
 }
 
 void mainfrm::greengchk_Click()
 {
-    ui->greengtxt->setVisible(ison(ui->greengchk));
+    follow(ui->greengchk);
 }
 
 void mainfrm::bluegchk_Click()
 {
-    ui->bluegtxt->setVisible(ison(ui->bluegchk));
+    follow(ui->bluegchk);
 }
 
 void mainfrm::refreshchk_Click()
 {
-    ui->refreshcmb->setVisible(ison(ui->refreshchk));
+    follow(ui->refreshchk);
 }
 
 void mainfrm::Command2_Click()
@@ -141,13 +208,7 @@ void mainfrm::Command2_Click()
 
 void mainfrm::Command3_Click()
 {
-    for (QCheckBox* box : {ui->spinnchk, ui->textchk, ui->memchk, ui->pcichk, ui->blurchk, ui->lightchk, ui->vsyncchk})
-        box->setChecked(false);
-    ui->clockcmb->setCurrentIndex(0);
-    for (QCheckBox* box : {ui->gchk, ui->redgchk, ui->greengchk, ui->bluegchk, ui->refreshchk})
-        box->setChecked(false);
-    ui->refreshcmb->setCurrentIndex(0);
-    ui->bppchk->setChecked(false);
+    setchoices(kelmora::cleared(choices()));
     ui->battxt->clear();
 }
 

@@ -4,10 +4,13 @@
 #include <QWidget>
 
 #include <memory>
+#include <variant>
 
 #include "ui/choicehost.h"
 
 class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class navigator;
 
 namespace Ui {
@@ -27,6 +30,17 @@ public:
     const QObject* owner() const override;
 
 private:
+    // Each member of the choices paired with the control that shows it.
+    struct boxrow;
+    struct listrow;
+    struct fieldrow;
+    using binding = std::variant<boxrow, listrow, fieldrow>;
+    auto bindings() const;
+
+    void setchoices(const kelmora::tweakset& choices);
+    // Shows the box's follower exactly while the box is checked.
+    void follow(const QCheckBox* box);
+
     void Form_Load();
     void gchk_Click();
     void redgchk_Click();

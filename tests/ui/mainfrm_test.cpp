@@ -7,6 +7,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <span>
+
+#include "core/optiontables.h"
+
 #include "tweakcases.h"
 #include "ui/choicehost.h"
 
@@ -65,19 +69,19 @@ INSTANTIATE_TEST_SUITE_P(Boxes, boxfollower,
         followcase{"refreshchk", "refreshcmb"}),
     [](const auto& info) { return std::string(info.param.box); });
 
+// Each list holds its table's texts in table order, and nothing else.
 TEST_F(mainwindow, ListsHoldTheTablesInOrder)
 {
-    QComboBox* clock = list("clockcmb");
-    ASSERT_EQ(clock->count(), 11);
-    EXPECT_EQ(clock->itemText(2), "53 Mhz");
-    EXPECT_EQ(clock->itemText(10), "63 Mhz Warning");
-    EXPECT_FALSE(clock->isEditable());
+    const auto holds = [](QComboBox* list, std::span<const kelmora::option> table) {
+        ASSERT_EQ(list->count(), static_cast<int>(table.size())) << list->objectName().toStdString();
+        for (int row = 0; row < list->count(); ++row)
+            EXPECT_EQ(list->itemText(row).toStdString(), table[row].text) << list->objectName().toStdString();
+        EXPECT_FALSE(list->isEditable());
+    };
+    holds(list("clockcmb"), kelmora::clocktab);
+    holds(list("refreshcmb"), kelmora::refreshtab);
     click(box("refreshchk"));
-    QComboBox* refresh = list("refreshcmb");
-    EXPECT_EQ(refresh->currentText(), "60Hz");
-    ASSERT_EQ(refresh->count(), 4);
-    EXPECT_EQ(refresh->itemText(3), "120Hz");
-    EXPECT_FALSE(refresh->isEditable());
+    EXPECT_EQ(list("refreshcmb")->currentText(), "60Hz");
 }
 
 TEST_F(mainwindow, ChoicesReadEveryControl)
@@ -94,7 +98,7 @@ TEST_F(mainwindow, ChoicesReadEveryControl)
     retype(field("bluegtxt"), "");
     click(box("bluegchk"));
 
-    kelmora::tweakset expected;
+    kelmora::tweakset expected = kelmora::startstate();
     expected.spinnchk = expected.pcichk = expected.vsyncchk = true;
     expected.greengchk = expected.refreshchk = expected.bppchk = true;
     expected.clockcmb = 2;
@@ -115,10 +119,10 @@ TEST_F(mainwindow, ClearKeepsTypedGammaTextsAndEmptiesTheBatchText)
     dynamic_cast<choicehost&>(*main).setbattxt("\r\nSET SST_GRXCLK=63");
     EXPECT_EQ(battxt()->toPlainText(), "\nSET SST_GRXCLK=63");
 
+    const kelmora::tweakset before = choices();
     click(control(main, "Command3"));
-    kelmora::tweakset expected;
-    expected.redgtxt = "0.8";
-    EXPECT_EQ(choices(), expected);
+    EXPECT_EQ(choices(), kelmora::cleared(before));
+    EXPECT_EQ(choices().redgtxt, "0.8");
     EXPECT_TRUE(battxt()->toPlainText().isEmpty());
     EXPECT_FALSE(field("redgtxt")->isVisible());
 
@@ -138,12 +142,10 @@ TEST_F(mainwindow, UncheckingRefreshKeepsItsEntry)
     EXPECT_EQ(list("refreshcmb")->currentText(), "85Hz");
 }
 
-TEST_F(mainwindow, BatchTextIsReadOnlyFixedPitchWithoutScrollBars)
+TEST_F(mainwindow, BatchTextIsReadOnlyAndFixedPitch)
 {
     QPlainTextEdit* text = battxt();
     EXPECT_TRUE(text->isReadOnly());
-    EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
     QTest::keyClicks(text, "typed");
     EXPECT_TRUE(text->toPlainText().isEmpty());

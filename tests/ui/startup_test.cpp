@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "tweakcases.h"
+#include "ui/choicehost.h"
 #include "ui/fonts.h"
 
 namespace {
@@ -34,14 +36,11 @@ TEST_F(startup, OkLeadsToTheMainWindowInItsStartState)
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(findwindow("aboutfrm"), nullptr);
     EXPECT_TRUE(main->isVisible());
-    for (QCheckBox* box : main->findChildren<QCheckBox*>())
-        EXPECT_EQ(box->checkState(), Qt::Unchecked) << box->objectName().toStdString();
+    EXPECT_EQ(dynamic_cast<choicehost&>(*main).choices(), kelmora::startstate());
     EXPECT_EQ(control<QComboBox>(main, "clockcmb")->currentText(), "50 Mhz Normalt");
     EXPECT_FALSE(control(main, "refreshcmb")->isVisible());
-    for (QLineEdit* field : main->findChildren<QLineEdit*>()) {
+    for (QLineEdit* field : main->findChildren<QLineEdit*>())
         EXPECT_FALSE(field->isVisible()) << field->objectName().toStdString();
-        EXPECT_EQ(field->text(), "1.2");
-    }
     EXPECT_TRUE(control<QPlainTextEdit>(main, "battxt")->toPlainText().isEmpty());
     EXPECT_EQ(ended.count(), 0);
 }
