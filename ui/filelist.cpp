@@ -1,13 +1,13 @@
 // Kelmora: the file list of the Save window.
 #include "ui/filelist.h"
 
-#include <QDir>
-
-#include "ui/folderlist.h"
+#include "ui/listorder.h"
 
 filelist::filelist(QWidget* parent)
     : QListWidget(parent)
 {
+    // Every row is one line of text: the view measures one, not each of thousands.
+    setUniformItemSizes(true);
     // A click on the file already picked picks it again, so both are heard.
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit filechosen(item->text()); });
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
@@ -18,8 +18,6 @@ filelist::filelist(QWidget* parent)
 
 void filelist::setpath(const QString& folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::Files);
-    sortlikedialogs(names);
     clear();
-    addItems(names);
+    addItems(sortednames(folder, QDir::Files));
 }

@@ -27,7 +27,3 @@ private:
 
 // Why `folder` cannot be listed, in the system's words; empty when it can.
 QString folderproblem(const QString& folder);
-
-// Names sorted as the system's file dialogs sort them: ignoring case, and
-// numbers by value.
-void sortlikedialogs(QStringList& names);
