@@ -2,31 +2,14 @@
 #include "ui/drivelist.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 
 #include <algorithm>
 
-namespace {
+#include "ui/platform.h"
 
-// File systems and places that hold the system's own workings, not the user's files.
-bool isdrive(const QStorageInfo& volume)
-{
-#ifdef Q_OS_WIN
-    return volume.isValid();
-#else
-    static const QList<QByteArray> pseudo{"autofs", "binfmt_misc", "bpf", "cgroup", "cgroup2", "configfs",
-        "debugfs", "devpts", "devtmpfs", "efivarfs", "fusectl", "hugetlbfs", "mqueue", "nsfs", "proc",
-        "pstore", "ramfs", "rpc_pipefs", "securityfs", "squashfs", "sysfs", "tmpfs", "tracefs"};
-    static const QStringList runtime{"/run", "/sys", "/proc", "/dev"};
-    const QString root = volume.rootPath();
-    const bool underruntime = std::any_of(runtime.begin(), runtime.end(),
-        [&](const QString& place) { return root == place || root.startsWith(place + '/'); });
-    return volume.isValid() && !pseudo.contains(volume.fileSystemType()) && !underruntime
-        && QFileInfo(root).isDir();
-#endif
-}
+namespace {
 
 QString nativeroot(const QString& root)
 {
@@ -49,7 +32,7 @@ drivelist::drivelist(QWidget* parent)
 {
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (isdrive(volume))
+        if (isuserdrive(volume))
             roots << nativeroot(volume.rootPath());
     }
     const QString current = rootholding(QDir::currentPath());
