@@ -7,22 +7,17 @@
 
 #include <algorithm>
 
+#include "ui/nativepath.h"
 #include "ui/platform.h"
 
 namespace {
 
-QString nativeroot(const QString& root)
-{
-    QString native = QDir::toNativeSeparators(root);
-    if (!native.endsWith(QDir::separator()))
-        native += QDir::separator();
-    return native;
-}
-
-// The root of the drive that holds `folder`: the longest root it lies under.
+// The root of the drive that holds `folder`: the longest root it lies under. A folder
+// that is gone is on no drive, and the system's root stands in.
 QString rootholding(const QString& folder)
 {
-    return nativeroot(QStorageInfo(folder).rootPath());
+    const QStorageInfo volume(folder);
+    return nativefolder(volume.isValid() ? volume.rootPath() : QDir::rootPath());
 }
 
 } // namespace
@@ -30,21 +25,26 @@ QString rootholding(const QString& folder)
 drivelist::drivelist(QWidget* parent)
     : QComboBox(parent)
 {
-    QStringList roots;
+    QList<QStorageInfo> drives;
+    // A root mounted over twice is listed once.
+    const auto add = [&](const QStorageInfo& volume) {
+        if (std::none_of(drives.begin(), drives.end(),
+                [&](const QStorageInfo& drive) { return drive.rootPath() == volume.rootPath(); }))
+            drives << volume;
+    };
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (isuserdrive(volume))
-            roots << nativeroot(volume.rootPath());
+            add(volume);
     }
-    const QString current = rootholding(QDir::currentPath());
-    if (!roots.contains(current))
-        roots << current;
-    roots.removeDuplicates();
+    if (const QStorageInfo working(QDir::currentPath()); working.isValid())
+        add(working);
     // Sorted by path, the root ("/") comes first.
-    std::sort(roots.begin(), roots.end(),
-        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    for (const QString& root : roots) {
-        const QString name = QStorageInfo(root).name();
-        addItem(name.isEmpty() ? root : root + " [" + name + "]", root);
+    std::sort(drives.begin(), drives.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
+        return a.rootPath().compare(b.rootPath(), Qt::CaseInsensitive) < 0;
+    });
+    for (const QStorageInfo& drive : drives) {
+        const QString root = nativefolder(drive.rootPath());
+        addItem(drive.name().isEmpty() ? root : root + " [" + drive.name() + "]", root);
     }
     choosedriveof(QDir::currentPath());
 }

@@ -3,10 +3,10 @@
 
 #include <QComboBox>
 
-// The system's drives: drive letters on Windows; elsewhere the root first, then
-// the mounted file systems a user would call drives (no pseudo or run-time
-// mounts). The drive that holds the working folder is always listed, and is the
-// one chosen at start.
+// The system's ready drives, each with its label where the system knows one: drive
+// letters on Windows; elsewhere the root first, then sticks and disks where desktops
+// mount them and other disks, never the system's own mounts. The drive that holds the
+// working folder is always listed, and is the one chosen at start.
 class drivelist : public QComboBox {
     Q_OBJECT
 

@@ -3,5 +3,6 @@
 
 bool isuserdrive(const QStorageInfo& volume)
 {
-    return volume.isValid();
+    // A drive without its medium (an empty card reader) is not ready.
+    return volume.isValid() && volume.isReady();
 }

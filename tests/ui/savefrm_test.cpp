@@ -252,7 +252,7 @@ TEST_F(savewindow, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
     ASSERT_TRUE(QDir::setCurrent(native(drive)));
     opensave();
     const int working = Drive1()->currentIndex();
-    EXPECT_EQ(Drive1()->currentData().toString(), native(drive) + QDir::separator());
+    EXPECT_EQ(Drive1()->currentData().toString(), native(drive));
     EXPECT_EQ(texts(File1()), QStringList({"on-drive.bat"}));
 
     QTest::keyClick(Drive1(), Qt::Key_Home);
@@ -263,8 +263,9 @@ TEST_F(savewindow, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
     ASSERT_TRUE(QDir::setCurrent(native(this->working.path())));
     mounted.unmount();
     fs::remove(drive);
-    Drive1()->setCurrentIndex(working - 1);
-    QTest::keyClick(Drive1(), Qt::Key_Down);
+    // From the root, whatever other drives this machine has.
+    Drive1()->setCurrentIndex(0);
+    Drive1()->setCurrentIndex(working);
     settle();
     const QList<QMessageBox*> messages = save->findChildren<QMessageBox*>();
     ASSERT_EQ(messages.size(), 1);
