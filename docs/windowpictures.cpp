@@ -13,7 +13,7 @@
 
 #include <cstdio>
 
-#include "ui/desk.h"
+#include "ui/windowlayer.h"
 
 namespace {
 
@@ -114,8 +114,8 @@ int main(int argc, char* argv[])
     }
 
     camera pictures(mode == "write", folder);
-    desk windows;
-    windows.start();
+    windowlayer windows;
+    windows.showabout();
     settle();
     pictures.take("aboutfrm");
     press("aboutfrm", "Command1");

@@ -11,7 +11,7 @@
 
 aboutfrm::aboutfrm(navigator& windows)
     : ui(std::make_unique<Ui::aboutfrm>())
-    , windows_(windows)
+    , navigator_(windows)
     , background_(":/about.jpg")
 {
     ui->setupUi(this);
@@ -44,5 +44,5 @@ void aboutfrm::paintEvent(QPaintEvent*)
 void aboutfrm::command1_Click()
 {
     discard(this);
-    windows_.showmain();
+    navigator_.showmain();
 }

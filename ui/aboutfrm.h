@@ -26,6 +26,6 @@ private:
     void command1_Click();
 
     std::unique_ptr<Ui::aboutfrm> ui;
-    navigator& windows_;
+    navigator& navigator_;
     QPixmap background_;
 };

@@ -5,18 +5,12 @@
 
 #include "core/tweakset.h"
 
-class QObject;
-
 class choicehost {
 public:
     // The live choices; texts in the system's 8-bit encoding, exactly as typed.
     virtual kelmora::tweakset choices() const = 0;
     // Replaces the shown batch text (bytes in the system's 8-bit encoding).
     virtual void setbattxt(const std::string& text) = 0;
-    // Shows the window again with every choice as it was.
-    virtual void showagain() = 0;
-    // The object whose destruction takes the choices away.
-    virtual const QObject* owner() const = 0;
 
 protected:
     ~choicehost() = default;

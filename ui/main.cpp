@@ -1,16 +1,16 @@
 // Kelmora: the program's entry.
 #include <QApplication>
 
-#include "ui/desk.h"
 #include "ui/platform.h"
+#include "ui/windowlayer.h"
 
 int main(int argc, char* argv[])
 {
     if (!displayavailable(argv[0]))
         return 1;
     QApplication app(argc, argv);
-    desk windows;
-    QObject::connect(&windows, &desk::ended, &app, &QCoreApplication::quit);
-    windows.start();
+    windowlayer windows;
+    QObject::connect(&windows, &windowlayer::ended, &app, &QCoreApplication::quit);
+    windows.showabout();
     return app.exec();
 }

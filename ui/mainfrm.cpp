@@ -12,7 +12,6 @@
 #include "ui/fonts.h"
 #include "ui/navigator.h"
 #include "ui/systemtext.h"
-#include "ui/windowlayer.h"
 #include "ui_mainfrm.h"
 
 namespace {
@@ -81,7 +80,7 @@ auto mainfrm::bindings() const
 
 mainfrm::mainfrm(navigator& windows)
     : ui(std::make_unique<Ui::mainfrm>())
-    , windows_(windows)
+    , navigator_(windows)
 {
     ui->setupUi(this);
     setWindowTitle(distributor::caption);
@@ -158,16 +157,6 @@ void mainfrm::setbattxt(const std::string& text)
     ui->battxt->setPlainText(fromcodepage(text));
 }
 
-void mainfrm::showagain()
-{
-    bringforward(this);
-}
-
-const QObject* mainfrm::owner() const
-{
-    return this;
-}
-
 void mainfrm::Form_Load()
 {
     fill(ui->refreshcmb, kelmora::refreshtab);
@@ -202,7 +191,7 @@ void mainfrm::refreshchk_Click()
 
 void mainfrm::Command2_Click()
 {
-    windows_.showsave(*this);
+    navigator_.showsave();
     hide();
 }
 
@@ -214,15 +203,15 @@ void mainfrm::Command3_Click()
 
 void mainfrm::command1_Click()
 {
-    windows_.endatonce();
+    navigator_.endatonce();
 }
 
 void mainfrm::aboutcmd_Click()
 {
-    windows_.showabout();
+    navigator_.showabout();
 }
 
 void mainfrm::helpcmd_Click()
 {
-    windows_.showhelp();
+    navigator_.showhelp();
 }

@@ -26,8 +26,6 @@ public:
 
     kelmora::tweakset choices() const override;
     void setbattxt(const std::string& text) override;
-    void showagain() override;
-    const QObject* owner() const override;
 
 private:
     // Each member of the choices paired with the control that shows it.
@@ -54,5 +52,5 @@ private:
     void helpcmd_Click();
 
     std::unique_ptr<Ui::mainfrm> ui;
-    navigator& windows_;
+    navigator& navigator_;
 };

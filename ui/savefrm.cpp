@@ -1,7 +1,6 @@
 // Kelmora: the Save window, where the batch file is written.
 #include "ui/savefrm.h"
 
-#include <QCloseEvent>
 #include <QDir>
 
 #include <limits>
@@ -37,11 +36,6 @@ savefrm::savefrm(choicehost& host)
     connect(ui->command1, &QPushButton::clicked, this, &savefrm::command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &savefrm::Command2_Click);
 
-    connect(host.owner(), &QObject::destroyed, this, [this] {
-        host_ = nullptr;
-        discard(this);
-    });
-
     ui->Dir1->setpath(QDir::toNativeSeparators(QDir::currentPath()));
     // A working folder that is gone or unreadable leaves its drive's root, so
     // that a save never goes to a folder the lists do not show.
@@ -50,13 +44,6 @@ savefrm::savefrm(choicehost& host)
 }
 
 savefrm::~savefrm() = default;
-
-void savefrm::closeEvent(QCloseEvent* event)
-{
-    QWidget::closeEvent(event);
-    if (host_)
-        host_->showagain();
-}
 
 void savefrm::Drive1_Change()
 {

@@ -11,18 +11,14 @@ namespace Ui {
 class savefrm;
 }
 
-// Works on the choices of `host`. However the window goes (Save, Cancel or its
-// frame's close control), the host is shown again; should the host go first,
-// this window goes with it, since there is nothing left to save.
+// Works on the choices of `host`; the window layer discards this window when
+// the host goes.
 class savefrm : public QWidget {
     Q_OBJECT
 
 public:
     explicit savefrm(choicehost& host);
     ~savefrm() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Drive1_Change();

@@ -1,10 +1,14 @@
-// Kelmora: the window operations every window relies on.
+// Kelmora: the program's four windows, and the rules between them.
 #include "ui/windowlayer.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+#include "ui/aboutfrm.h"
 #include "ui/fonts.h"
+#include "ui/helpfrm.h"
+#include "ui/mainfrm.h"
+#include "ui/savefrm.h"
 
 windowlayer::windowlayer()
 {
@@ -18,6 +22,51 @@ windowlayer::~windowlayer()
 {
     ending_ = true;
     qDeleteAll(QSet<QObject*>(windows_));
+}
+
+void windowlayer::showmain()
+{
+    show(main_, [this] {
+        auto* main = new mainfrm(*this);
+        connect(main, &QObject::destroyed, this, [this] {
+            if (save_)
+                discard(save_);
+        });
+        return main;
+    });
+}
+
+void windowlayer::showabout()
+{
+    show(about_, [this] { return new aboutfrm(*this); });
+}
+
+void windowlayer::showhelp()
+{
+    show(help_, [] { return new helpfrm; });
+}
+
+void windowlayer::showsave()
+{
+    if (!main_)
+        return;
+    mainplace_ = main_->saveGeometry();
+    show(save_, [this] {
+        auto* save = new savefrm(*main_);
+        connect(save, &QObject::destroyed, this, &windowlayer::savegone);
+        return save;
+    });
+}
+
+void windowlayer::savegone()
+{
+    // Nothing comes back while the program is ending at once.
+    if (!main_ || ending_)
+        return;
+    // Shown again without an explicit place, the main window would be placed
+    // anew by the window manager.
+    main_->restoreGeometry(mainplace_);
+    bringforward(main_);
 }
 
 void windowlayer::adopt(QWidget* window)
@@ -63,6 +112,7 @@ void bringforward(QWidget* window)
 
 void discard(QWidget* window)
 {
+    window->setAttribute(Qt::WA_DeleteOnClose);
     window->close();
 }
 

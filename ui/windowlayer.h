@@ -1,56 +1,80 @@
-// Kelmora: the window operations every window relies on.
+// Kelmora: the program's four windows, and the rules between them.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
-// Owns the program's windows. A window shown through it lives until it is
-// discarded (its frame's close control discards it too) or the program ends at
-// once. ended() is raised when no window exists any more, shown or hidden: a
-// hidden window keeps the program running.
-class windowlayer : public QObject {
+#include "ui/navigator.h"
+
+class aboutfrm;
+class mainfrm;
+class helpfrm;
+class savefrm;
+
+// Owns the program's windows: there is never more than one of each. A window
+// shown through it lives until it is discarded (its frame's close control
+// discards it too) or the program ends at once. Between the windows:
+// - the Save window goes, however it goes: the main window comes back where it
+//   was, as it was;
+// - the main window goes: the Save window goes with it;
+// - no window exists any more, shown or hidden: ended() is raised. A hidden
+//   window keeps the program running.
+class windowlayer : public QObject, public navigator {
     Q_OBJECT
 
 public:
-    // Takes over from Qt's rule of quitting when the last visible window closes.
+    // Takes over from Qt's rule of quitting when the last visible window closes,
+    // and gives every window the dialog font the controls were laid out for.
     windowlayer();
     ~windowlayer() override;
 
+    void showmain() override;
+    void showabout() override;
+    void showhelp() override;
+    void showsave() override;
+    // Destroys every window; no further event reaches them. Raises ended().
+    void endatonce() override;
+
+signals:
+    void ended();
+
+private:
     // Shows the one window held in `slot`: creates it with `make` when there is
     // none, so its load handling runs; otherwise shows it as it was and brings
     // it forward.
     template <typename Window, typename Make>
-    Window* show(QPointer<Window>& slot, Make make)
+    void show(QPointer<Window>& slot, Make make)
     {
         if (!slot) {
             slot = make();
             adopt(slot);
         }
         bringforward(slot);
-        return slot;
     }
 
-    // Destroys every window; no further event reaches them. Raises ended().
-    void endatonce();
-
-signals:
-    void ended();
-
-private:
     void adopt(QWidget* window);
     void forget(QObject* window);
+    void savegone();
 
     QSet<QObject*> windows_;
     bool ending_ = false;
+    QPointer<aboutfrm> about_;
+    QPointer<mainfrm> main_;
+    QPointer<helpfrm> help_;
+    QPointer<savefrm> save_;
+    // Where the main window stood when the Save window took its place.
+    QByteArray mainplace_;
 };
 
 // Shows a window again with every control as it was, and brings it forward.
 void bringforward(QWidget* window);
 
-// Destroys a window and its controls; a later show creates it afresh.
+// Destroys a window and its controls once its handling is over; a later show
+// creates it afresh.
 void discard(QWidget* window);
 
 // Tells the user that `what` failed and why, in one message on `parent`, which

@@ -20,7 +20,7 @@ using startup = windowstest;
 
 TEST_F(startup, ShowsTheAboutWindowAloneWithNoMainWindow)
 {
-    windows->start();
+    windows->showabout();
     QWidget* about = findwindow("aboutfrm");
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
@@ -47,7 +47,7 @@ TEST_F(startup, OkLeadsToTheMainWindowInItsStartState)
 
 TEST_F(startup, ClosingTheAboutWindowEndsWithoutAMainWindow)
 {
-    windows->start();
+    windows->showabout();
     findwindow("aboutfrm")->close();
     settle();
     EXPECT_EQ(ended.count(), 1);
@@ -150,7 +150,7 @@ TEST_P(windowframe, MatchesItsLayout)
             click(control(main, c.opener));
         window = findwindow(c.name);
     } else {
-        windows->start();
+        windows->showabout();
         window = findwindow(c.name);
     }
     ASSERT_NE(window, nullptr);

@@ -36,17 +36,35 @@ void click(QWidget* control)
     QTest::mouseClick(control, Qt::LeftButton);
 }
 
+testing::AssertionResult hascontrols(QWidget* window, std::initializer_list<const char*> names)
+{
+    if (!window)
+        return testing::AssertionFailure() << "no window";
+    for (const char* name : names) {
+        if (!window->findChild<QWidget*>(name))
+            return testing::AssertionFailure() << "no control " << name << " in " << window->objectName().toStdString();
+    }
+    return testing::AssertionSuccess();
+}
+
+void windowtest::TearDown()
+{
+    settle();
+    for (QWidget* window : programwindows()) {
+        ADD_FAILURE() << "window left over: " << window->objectName().toStdString();
+        delete window;
+    }
+}
+
 void windowstest::TearDown()
 {
     windows.reset();
-    settle();
-    for (QWidget* window : programwindows())
-        ADD_FAILURE() << "window left over: " << window->objectName().toStdString();
+    windowtest::TearDown();
 }
 
 QWidget* windowstest::startintomain()
 {
-    windows->start();
+    windows->showabout();
     click(control(findwindow("aboutfrm"), "Command1"));
     settle();
     return findwindow("mainfrm");
@@ -57,6 +75,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Made once, so that one-window tests also run at the program's own font.
+    windowlayer program;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

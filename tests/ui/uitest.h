@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "ui/desk.h"
+#include "ui/navigator.h"
+#include "ui/windowlayer.h"
 
 // Every existing top-level window of the program, shown or hidden.
 QWidgetList programwindows();
@@ -23,22 +27,46 @@ void settle();
 
 void click(QWidget* control);
 
+// The control named `name` in `window`. A missing one fails the test and gives
+// nullptr, for the caller to ASSERT on before using it.
 template <typename Control = QWidget>
 Control* control(QWidget* window, const char* name)
 {
     auto* found = window ? window->findChild<Control*>(name) : nullptr;
-    EXPECT_NE(found, nullptr) << name;
+    if (!found)
+        ADD_FAILURE() << "no control " << name;
     return found;
 }
 
-// A fresh set of windows per test; on the way out, no window may be left over.
-class windowstest : public testing::Test {
+// Fails unless `window` has every control named.
+testing::AssertionResult hascontrols(QWidget* window, std::initializer_list<const char*> names);
+
+// On the way out of every window test, no window may be left over.
+class windowtest : public testing::Test {
+protected:
+    void TearDown() override;
+};
+
+// One window on its own, with a navigator that only notes what was asked of it.
+class fakenavigator : public navigator {
+public:
+    void showmain() override { asked.push_back("showmain"); }
+    void showabout() override { asked.push_back("showabout"); }
+    void showhelp() override { asked.push_back("showhelp"); }
+    void showsave() override { asked.push_back("showsave"); }
+    void endatonce() override { asked.push_back("endatonce"); }
+
+    std::vector<std::string> asked;
+};
+
+// The whole program: a fresh window layer per test.
+class windowstest : public windowtest {
 protected:
     void TearDown() override;
 
     // Starts the program and presses OK on the About window.
     QWidget* startintomain();
 
-    std::unique_ptr<desk> windows = std::make_unique<desk>();
-    QSignalSpy ended{windows.get(), &desk::ended};
+    std::unique_ptr<windowlayer> windows = std::make_unique<windowlayer>();
+    QSignalSpy ended{windows.get(), &windowlayer::ended};
 };
