@@ -12,19 +12,33 @@
 #include "core/optiontables.h"
 
 #include "tweakcases.h"
-#include "ui/choicehost.h"
+#include "ui/mainfrm.h"
 
 namespace {
 
-class mainwindow : public windowstest {
+// The main window alone, as the window layer would show it.
+class mainwindow : public windowtest {
 protected:
-    void SetUp() override { main = startintomain(); }
+    void SetUp() override
+    {
+        main = new mainfrm(navigator);
+        main->show();
+        ASSERT_TRUE(hascontrols(main,
+            {"spinnchk", "textchk", "memchk", "pcichk", "blurchk", "lightchk", "vsyncchk", "clockcmb", "gchk", "gtxt",
+                "redgchk", "redgtxt", "greengchk", "greengtxt", "bluegchk", "bluegtxt", "refreshchk", "refreshcmb",
+                "bppchk", "battxt", "Command1", "Command2", "Command3", "aboutcmd", "helpcmd"}));
+    }
+    void TearDown() override
+    {
+        delete main;
+        windowtest::TearDown();
+    }
 
     QCheckBox* box(const char* name) { return control<QCheckBox>(main, name); }
     QLineEdit* field(const char* name) { return control<QLineEdit>(main, name); }
     QComboBox* list(const char* name) { return control<QComboBox>(main, name); }
     QPlainTextEdit* battxt() { return control<QPlainTextEdit>(main, "battxt"); }
-    kelmora::tweakset choices() { return dynamic_cast<choicehost&>(*main).choices(); }
+    kelmora::tweakset choices() { return main->choices(); }
 
     void retype(QLineEdit* into, const char* text)
     {
@@ -33,8 +47,43 @@ protected:
         QTest::keyClicks(into, text);
     }
 
-    QWidget* main = nullptr;
+    fakenavigator navigator;
+    QPointer<mainfrm> main;
 };
+
+TEST_F(mainwindow, StartsInTheStartState)
+{
+    EXPECT_EQ(choices(), kelmora::startstate());
+    for (const char* follower : {"gtxt", "redgtxt", "greengtxt", "bluegtxt", "refreshcmb"})
+        EXPECT_FALSE(control(main, follower)->isVisible()) << follower;
+    EXPECT_TRUE(battxt()->toPlainText().isEmpty());
+    EXPECT_TRUE(navigator.asked.empty());
+}
+
+// What each button asks of the window layer, and whether the window stays.
+struct buttoncase {
+    const char* button;
+    const char* asks;
+    bool stays;
+
+    friend void PrintTo(const buttoncase& c, std::ostream* out) { *out << c.button; }
+};
+
+class button : public mainwindow, public testing::WithParamInterface<buttoncase> {};
+
+TEST_P(button, AsksTheWindowLayer)
+{
+    const kelmora::tweakset before = choices();
+    click(control(main, GetParam().button));
+    EXPECT_EQ(navigator.asked, std::vector<std::string>{GetParam().asks});
+    EXPECT_EQ(main->isVisible(), GetParam().stays);
+    EXPECT_EQ(choices(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, button,
+    testing::Values(buttoncase{"Command2", "showsave", false}, buttoncase{"Command1", "endatonce", true},
+        buttoncase{"aboutcmd", "showabout", true}, buttoncase{"helpcmd", "showhelp", true}),
+    [](const auto& info) { return std::string(info.param.button); });
 
 struct followcase {
     const char* box;
@@ -116,7 +165,7 @@ TEST_F(mainwindow, ClearKeepsTypedGammaTextsAndEmptiesTheBatchText)
     QTest::keyClick(list("clockcmb"), Qt::Key_End);
     QTest::keyClick(list("refreshcmb"), Qt::Key_End);
     retype(field("redgtxt"), "0.8");
-    dynamic_cast<choicehost&>(*main).setbattxt("\r\nSET SST_GRXCLK=63");
+    main->setbattxt("\r\nSET SST_GRXCLK=63");
     EXPECT_EQ(battxt()->toPlainText(), "\nSET SST_GRXCLK=63");
 
     const kelmora::tweakset before = choices();
