@@ -2,6 +2,7 @@
 #include "ui/folderlist.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStyle>
 
 #include <filesystem>
@@ -10,6 +11,18 @@
 #include "ui/listorder.h"
 #include "ui/nativepath.h"
 #include "ui/systemtext.h"
+
+namespace {
+
+// Why `folder` cannot be listed, in the system's words; empty when it can.
+QString whyunreadable(const QString& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator listing(std::filesystem::path(folder.toStdU16String()), error);
+    return error ? fromcodepage(error.message()) : QString();
+}
+
+} // namespace
 
 folderlist::folderlist(QWidget* parent)
     : QListWidget(parent)
@@ -27,12 +40,15 @@ QString folderlist::path() const
 
 void folderlist::setpath(const QString& folder)
 {
-    if (const QString problem = folderproblem(folder); !problem.isEmpty()) {
-        emit failed(folder, problem);
+    // Checked before QDir sees it, which would take an empty path for ".".
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    const QString why = whyunreadable(clean);
+    if (!why.isEmpty() && !QFileInfo(clean).isDir()) {
+        emit cannotopen(clean, why);
         return;
     }
-    QDir dir(QDir::cleanPath(QDir::fromNativeSeparators(folder)));
-    path_ = nativefolder(dir.absolutePath());
+    const QDir dir(clean);
+    path_ = dir.absolutePath();
 
     QList<QDir> chain{dir};
     for (QDir up = dir; up.cdUp();)
@@ -45,20 +61,17 @@ void folderlist::setpath(const QString& folder)
     for (const QDir& step : chain) {
         const QString name = step.isRoot() ? nativefolder(step.absolutePath()) : step.dirName();
         auto* item = new QListWidgetItem(open, QString(2 * depth++, ' ') + name, this);
-        item->setData(Qt::UserRole, nativefolder(step.absolutePath()));
+        item->setData(Qt::UserRole, step.absolutePath());
     }
     setCurrentRow(count() - 1);
 
-    for (const QString& name : sortednames(dir.path(), QDir::Dirs | QDir::NoDotAndDotDot)) {
-        auto* item = new QListWidgetItem(closed, QString(2 * depth, ' ') + name, this);
-        item->setData(Qt::UserRole, QDir::toNativeSeparators(dir.filePath(name)));
+    if (why.isEmpty()) {
+        for (const QString& name : sortednames(path_, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            auto* item = new QListWidgetItem(closed, QString(2 * depth, ' ') + name, this);
+            item->setData(Qt::UserRole, dir.absoluteFilePath(name));
+        }
     }
     emit pathchanged();
-}
-
-QString folderproblem(const QString& folder)
-{
-    std::error_code error;
-    std::filesystem::directory_iterator listing(std::filesystem::path(folder.toStdU16String()), error);
-    return error ? fromcodepage(error.message()) : QString();
+    if (!why.isEmpty())
+        emit cannotlist(path_, why);
 }

@@ -11,19 +11,21 @@ class folderlist : public QListWidget {
 public:
     explicit folderlist(QWidget* parent = nullptr);
 
-    // The open folder, in native form; a root ends in its separator.
+    // The open folder in Qt's form ("/" separators), absolute; a root ends in
+    // its separator. Empty until a folder has been opened.
     QString path() const;
-    // Opens `folder` and raises pathchanged(). A folder that cannot be read is
-    // not opened: failed() gives the system's reason and the list stays as it was.
+    // Opens `folder` (in Qt's form or the system's) and raises pathchanged().
+    // A folder that does not exist is not opened: cannotopen() gives the
+    // system's reason and the list stays as it was. One that exists but cannot
+    // be listed is opened all the same, with no subfolders shown, and
+    // cannotlist() follows pathchanged(): it can still be written to.
     void setpath(const QString& folder);
 
 signals:
     void pathchanged();
-    void failed(const QString& folder, const QString& reason);
+    void cannotopen(const QString& folder, const QString& reason);
+    void cannotlist(const QString& folder, const QString& reason);
 
 private:
     QString path_;
 };
-
-// Why `folder` cannot be listed, in the system's words; empty when it can.
-QString folderproblem(const QString& folder);

@@ -11,6 +11,7 @@
 #include "ui/choicehost.h"
 #include "ui/fieldguard.h"
 #include "ui/fonts.h"
+#include "ui/nativepath.h"
 #include "ui/systemtext.h"
 #include "ui/windowlayer.h"
 #include "ui_savefrm.h"
@@ -29,16 +30,20 @@ savefrm::savefrm(choicehost& host)
     // Only a change of drive: picking the chosen one again keeps the open folder.
     connect(ui->Drive1, &QComboBox::currentIndexChanged, this, &savefrm::Drive1_Change);
     connect(ui->Dir1, &folderlist::pathchanged, this, &savefrm::Dir1_Change);
-    connect(ui->Dir1, &folderlist::failed, this, [this](const QString& folder, const QString& reason) {
-        showfailure(this, "Kelmora cannot read " + (folder.isEmpty() ? QString("the working folder") : folder), reason);
+    connect(ui->Dir1, &folderlist::cannotopen, this, [this](const QString& folder, const QString& reason) {
+        showfailure(this, "Kelmora cannot open " + (folder.isEmpty() ? "the working folder" : nativefolder(folder)),
+            reason);
+    });
+    connect(ui->Dir1, &folderlist::cannotlist, this, [this](const QString& folder, const QString& reason) {
+        showfailure(this, "Kelmora cannot list the contents of " + nativefolder(folder), reason);
     });
     connect(ui->File1, &filelist::filechosen, this, &savefrm::File1_Click);
     connect(ui->command1, &QPushButton::clicked, this, &savefrm::command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &savefrm::Command2_Click);
 
-    ui->Dir1->setpath(QDir::toNativeSeparators(QDir::currentPath()));
-    // A working folder that is gone or unreadable leaves its drive's root, so
-    // that a save never goes to a folder the lists do not show.
+    ui->Dir1->setpath(QDir::currentPath());
+    // A working folder that is gone leaves its drive's root, so that a save
+    // never goes to a folder the lists do not show.
     if (ui->Dir1->path().isEmpty())
         ui->Dir1->setpath(ui->Drive1->drive());
 }
@@ -72,7 +77,7 @@ void savefrm::Command2_Click()
     const std::string text = kelmora::batgen(host_->choices());
     host_->setbattxt(text);
     try {
-        kelmora::batsave(tocodepage(ui->Dir1->path()), tocodepage(ui->filenamn->text()), text);
+        kelmora::batsave(tocodepage(nativefolder(ui->Dir1->path())), tocodepage(ui->filenamn->text()), text);
     } catch (const std::system_error& error) {
         showfailure(this, "Kelmora could not save the settings", fromcodepage(error.what()));
         return;

@@ -2,9 +2,9 @@
 #include "ui/windowlayer.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include "ui/aboutfrm.h"
+#include "ui/failuremessage.h"
 #include "ui/fonts.h"
 #include "ui/helpfrm.h"
 #include "ui/mainfrm.h"
@@ -118,8 +118,18 @@ void discard(QWidget* window)
 
 void showfailure(QWidget* parent, const QString& what, const QString& reason)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, what, what + "\n\n" + reason, QMessageBox::Ok, parent);
+    auto* box = new failuremessage(what, reason, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    box->open();
+    // A message raised while its window is being made would open beneath it:
+    // it waits until the window is on screen, then stands over it with the keyboard.
+    auto raise = [box] {
+        box->open();
+        box->raise();
+        box->activateWindow();
+    };
+    if (parent->window()->isVisible())
+        raise();
+    else
+        QMetaObject::invokeMethod(box, raise, Qt::QueuedConnection);
 }

@@ -8,9 +8,10 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStorageInfo>
+#include <QTextEdit>
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "tmpfsmount.h"
 #include "tweakcases.h"
 #include "ui/choicehost.h"
+#include "ui/failuremessage.h"
 #include "ui/folderlist.h"
 #include "ui/nativepath.h"
 
@@ -41,6 +43,24 @@ QString native(const fs::path& path)
 QString driveof(const QString& folder)
 {
     return nativefolder(QStorageInfo(folder).rootPath());
+}
+
+// The one message on `window`, checked to show its whole text: a long path
+// wraps, never cut short.
+failuremessage* onemessage(QWidget* window)
+{
+    const QList<failuremessage*> messages = window->findChildren<failuremessage*>();
+    EXPECT_EQ(messages.size(), 1);
+    if (messages.size() != 1)
+        return nullptr;
+    failuremessage* message = messages.front();
+    EXPECT_TRUE(message->isVisible());
+    for (const QTextEdit* shown : message->findChildren<QTextEdit*>()) {
+        EXPECT_TRUE(message->rect().contains(shown->geometry()));
+        EXPECT_LE(shown->document()->idealWidth(), shown->viewport()->width()) << shown->toPlainText().toStdString();
+        EXPECT_LE(shown->document()->size().height(), shown->viewport()->height()) << shown->toPlainText().toStdString();
+    }
+    return message;
 }
 
 QStringList texts(const QListWidget* list)
@@ -267,12 +287,12 @@ TEST_F(savewindow, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
     Drive1()->setCurrentIndex(0);
     Drive1()->setCurrentIndex(working);
     settle();
-    const QList<QMessageBox*> messages = save->findChildren<QMessageBox*>();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front()->text().contains(native(drive)));
+    failuremessage* message = onemessage(save);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(native(drive)));
     EXPECT_EQ(Dir1()->path(), QDir::toNativeSeparators(QDir::rootPath()));
     EXPECT_EQ(Drive1()->currentIndex(), 0);
-    messages.front()->accept();
+    message->accept();
 }
 
 TEST_F(savewindow, PickingTheChosenDriveAgainKeepsTheOpenFolder)
@@ -290,22 +310,36 @@ TEST_F(savewindow, PickingTheChosenDriveAgainKeepsTheOpenFolder)
 }
 
 // The lists start at the drive's root, and Save goes there, not to a folder
-// nobody sees.
-TEST_F(savewindow, VanishedWorkingFolderIsToldAndTheRootOpens)
+// nobody sees. The message stands over the Save window with the keyboard, and
+// either key that answers a message closes it.
+TEST_F(savewindow, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens)
 {
-    click(control(save, "command1"));
-    ASSERT_TRUE(backinmain());
-    fs::create_directory(working.path() / "gone");
-    ASSERT_TRUE(QDir::setCurrent(native(working.path() / "gone")));
-    fs::remove(working.path() / "gone");
-    opensave();
-    settle();
-    const QList<QMessageBox*> messages = save->findChildren<QMessageBox*>();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front()->text().contains("the working folder")) << messages.front()->text().toStdString();
-    messages.front()->accept();
-    EXPECT_EQ(Dir1()->path(), Drive1()->currentData().toString());
-    EXPECT_EQ(Dir1()->path(), QDir::toNativeSeparators(QDir::rootPath()));
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+             std::pair{Qt::Key_Enter, Qt::KeypadModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        click(control(save, "command1"));
+        ASSERT_TRUE(backinmain());
+        fs::create_directory(working.path() / "gone");
+        ASSERT_TRUE(QDir::setCurrent(native(working.path() / "gone")));
+        fs::remove(working.path() / "gone");
+        opensave();
+        settle();
+        failuremessage* message = onemessage(save);
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->text().contains("the working folder")) << message->text().toStdString();
+        EXPECT_EQ(QApplication::activeWindow(), message);
+        EXPECT_EQ(QApplication::activeModalWidget(), message);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QPushButton*>(focused), nullptr);
+        EXPECT_EQ(focused->window(), message);
+        QTest::keyClick(focused, key, modifiers);
+        settle();
+        EXPECT_TRUE(save->findChildren<failuremessage*>().isEmpty());
+        EXPECT_TRUE(save->isVisible());
+        EXPECT_EQ(Dir1()->path(), Drive1()->currentData().toString());
+        EXPECT_EQ(Dir1()->path(), QDir::toNativeSeparators(QDir::rootPath()));
+        ASSERT_TRUE(QDir::setCurrent(native(working.path())));
+    }
 }
 
 // About's OK brings the hidden main window back beside the Save window; should
@@ -381,15 +415,14 @@ TEST_P(savefailure, ShowsTheReasonAndKeepsEverything)
     settle();
     ASSERT_EQ(findwindow("savefrm"), save) << "the Save window went away after a failed save";
     EXPECT_FALSE(main->isVisible());
-    const QList<QMessageBox*> messages = save->findChildren<QMessageBox*>();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front()->isVisible());
-    EXPECT_TRUE(messages.front()->text().contains(path)) << messages.front()->text().toStdString();
+    failuremessage* message = onemessage(save);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains(path)) << message->text().toStdString();
     EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"), earlier);
     EXPECT_EQ(battxt(), "\nSET SST_GRXCLK=50");
 
     // Another try into the working folder, once the message is read, goes through.
-    messages.front()->accept();
+    message->accept();
     settle();
     disk.reset();
     Dir1()->setpath(native(working.path()));
@@ -418,12 +451,14 @@ INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
                 t.retypename("games");
                 return expectedpath(t.folder().path(), "games");
             }},
+        // A long path, which a message must show whole.
         failcase{"FolderVanished",
             [](savefailure& t) {
-                fs::create_directory(t.folder().path() / "gone");
-                t.Dir1()->setpath(native(t.folder().path() / "gone"));
-                fs::remove(t.folder().path() / "gone");
-                return expectedpath(t.folder().path() / "gone", "voodoo.bat");
+                const fs::path gone = t.folder().path() / std::string(200, 'g');
+                fs::create_directory(gone);
+                t.Dir1()->setpath(native(gone));
+                fs::remove(gone);
+                return expectedpath(gone, "voodoo.bat");
             }},
         failcase{"NoPermission",
             [](savefailure& t) {
