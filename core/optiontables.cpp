@@ -3,26 +3,11 @@
 
 namespace kelmora {
 
-namespace {
-
-template <std::size_t N>
-std::string_view valueat(const std::array<option, N>& table, int index)
+std::string_view valueof(std::span<const option> table, int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= N)
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size())
         return {};
     return table[static_cast<std::size_t>(index)].value;
-}
-
-} // namespace
-
-std::string_view clockvalue(int index)
-{
-    return valueat(clocktab, index);
-}
-
-std::string_view refreshvalue(int index)
-{
-    return valueat(refreshtab, index);
 }
 
 } // namespace kelmora

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace kelmora {
@@ -11,7 +12,6 @@ struct option {
     std::string_view value; // what the batch line carries
 };
 
-// There is no 52, 54 or 56 MHz entry: the card's clock steps skip them.
 inline constexpr std::array<option, 11> clocktab{{
     {"50 Mhz Normalt", "50"},
     {"51 Mhz", "51"},
@@ -36,7 +36,14 @@ inline constexpr std::array<option, 4> refreshtab{{
 
 // The value of a list index; an index outside the table (such as -1 for no
 // selection) gives an empty value rather than an error.
-std::string_view clockvalue(int index);
-std::string_view refreshvalue(int index);
+std::string_view valueof(std::span<const option> table, int index);
+inline std::string_view clockvalue(int index)
+{
+    return valueof(clocktab, index);
+}
+inline std::string_view refreshvalue(int index)
+{
+    return valueof(refreshtab, index);
+}
 
 } // namespace kelmora
