@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <system_error>
 
 class scratchfolder {
 public:
@@ -15,7 +16,17 @@ public:
         path_ = std::filesystem::temp_directory_path() / ("kelmora-test-" + std::to_string(seed()));
         std::filesystem::create_directories(path_);
     }
-    ~scratchfolder() { std::filesystem::remove_all(path_); }
+    // Removes everything, also what a test left in a folder it closed.
+    ~scratchfolder()
+    {
+        std::error_code error;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, error);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->is_directory(error) && !it->is_symlink(error))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, error);
+        std::filesystem::remove_all(path_, error);
+    }
     scratchfolder(const scratchfolder&) = delete;
     scratchfolder& operator=(const scratchfolder&) = delete;
 

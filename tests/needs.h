@@ -1,0 +1,23 @@
+// Kelmora tests: what a case needs of the system it runs on.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+enum class need {
+    nothing,
+    anotherowner, // a file of another owner than the saver
+    folderrights, // folder permission bits: closed and sticky folders
+    symlinks,     // symbolic links anyone may make
+    specialfiles, // named pipes, sockets and devices in folders
+    tmpfs,        // a tiny disk of its own, to run full
+};
+
+// Why a case with this need means nothing or cannot run here; empty when it can.
+std::string unmet(need what);
+
+inline std::ostream& operator<<(std::ostream& out, need what)
+{
+    constexpr const char* names[] = {"nothing", "anotherowner", "folderrights", "symlinks", "specialfiles", "tmpfs"};
+    return out << names[static_cast<int>(what)];
+}
