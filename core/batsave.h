@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 namespace kelmora {
 
@@ -11,17 +12,47 @@ namespace kelmora {
 // file-name character.
 std::string batpath(const std::string& folder, const std::string& name);
 
-// Writes `text` and one CR LF to batpath(folder, name), replacing any file of
-// that name. All strings are bytes in the system's 8-bit encoding.
+// Writes `text` and one CR LF to batpath(folder, name). All strings are bytes in
+// the system's 8-bit code page.
 //
-// The new content goes to a temporary file in the same folder, which is flushed
-// to disk and then renamed over the target, so the target holds either its old
-// bytes or the new ones, never a part. As with a plain open for output, a link is
-// followed (the file it points to is replaced, the link stays), an existing file
-// that may not be written is refused, and a replaced file keeps its permissions.
-// On any failure no temporary file is left,
-// an earlier file is untouched, and std::system_error is thrown whose what()
-// names the path and the system's reason.
+// A name that cannot be a file is refused before anything is written: an empty
+// one, one that names a folder ("." and "..", an existing folder, a name ending
+// in a separator) and one holding a control character (a NUL would cut the path).
+// Links are followed to the file they lead to, also one that does not exist yet:
+// the file is made there and the link stays a link. A folder, device, named pipe
+// or socket in the file's place is refused and left alone.
+//
+// Where nobody can tell the difference, the file is replaced in one step: the
+// text goes to a temporary file beside it, flushed to disk and renamed over it,
+// so the file holds its old bytes or the new ones, never a part. That is when the
+// file is new, or is the saving user's own (owner and group) with no other name,
+// in a folder that lets the user make and rename files and is not sticky.
+// Everywhere else the file is written in place, as a plain open for output
+// would: every hard link sees the new bytes, and owner, group and permissions
+// stay. Room for the new bytes is reserved first where the system can, so a full
+// disk is reported before the old bytes are touched. A file the user may not
+// write is refused, as an open for output would refuse it.
+//
+// On any failure no temporary file is left, an earlier file is untouched, and
+// std::system_error is thrown whose what() names the path and the reason: the
+// system's own, or one of saveerror below.
 void batsave(const std::string& folder, const std::string& name, const std::string& text);
 
+// Reasons of Kelmora's own for refusing a save, worded for the user.
+enum class saveerror {
+    noname = 1,
+    isfolder,
+    controlcharacter,
+    isdevice,
+    ispipe,
+    issocket,
+    notafile,
+};
+const std::error_category& savecategory();
+std::error_code make_error_code(saveerror reason);
+std::error_condition make_error_condition(saveerror reason);
+
 } // namespace kelmora
+
+template <>
+struct std::is_error_code_enum<kelmora::saveerror> : std::true_type {};
