@@ -1,6 +1,8 @@
 // Kelmora: the file list of the Save window.
 #include "ui/filelist.h"
 
+#include <QKeyEvent>
+
 #include "ui/listorder.h"
 
 filelist::filelist(QWidget* parent)
@@ -20,4 +22,14 @@ void filelist::setpath(const QString& folder)
 {
     clear();
     addItems(sortednames(folder, QDir::Files));
+}
+
+void filelist::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && selectedItems().isEmpty()
+        && count() > 0) {
+        setCurrentRow(0);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

@@ -13,6 +13,11 @@ public:
 
     void setpath(const QString& folder);
 
+protected:
+    // With no file picked yet, Down picks the first one: the view made it
+    // current, unpicked, when it took the keyboard, and would move past it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 signals:
     // The user picked a file, by click or keyboard: its name without its folder.
     void filechosen(const QString& name);

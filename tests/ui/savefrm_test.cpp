@@ -186,6 +186,25 @@ TEST_F(savewindow, ClickedFileIsReplacedWithNoTail)
     EXPECT_FALSE(fs::exists(working.path() / "voodoo.bat"));
 }
 
+// The file list has the keyboard when the window opens; the first Down picks
+// the first file, as a click on it does.
+TEST_F(savewindow, DownPicksFilesFromTheFirst)
+{
+    for (const char* name : {"b.bat", "a.bat"})
+        scratchfolder::write(working.path() / name, "x");
+    reopen();
+    save->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(save));
+    ASSERT_TRUE(File1()->hasFocus());
+    QTest::keyClick(File1(), Qt::Key_Down);
+    EXPECT_EQ(File1()->currentRow(), 0);
+    EXPECT_EQ(filenamn()->text(), "a.bat");
+    QTest::keyClick(File1(), Qt::Key_Down);
+    EXPECT_EQ(filenamn()->text(), "b.bat");
+    QTest::keyClick(File1(), Qt::Key_Up);
+    EXPECT_EQ(filenamn()->text(), "a.bat");
+}
+
 TEST_F(savewindow, OpeningAFolderMovesTheFileListAndTheSave)
 {
     fs::create_directories(working.path() / "games" / "quake");
