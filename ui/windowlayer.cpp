@@ -7,6 +7,7 @@
 #include "ui/failuremessage.h"
 #include "ui/fonts.h"
 #include "ui/helpfrm.h"
+#include "ui/keyrules.h"
 #include "ui/mainfrm.h"
 #include "ui/savefrm.h"
 
@@ -16,6 +17,7 @@ windowlayer::windowlayer()
     QApplication::setQuitOnLastWindowClosed(false);
     // The controls have fixed places and sizes, so captions get a font of the size they were laid out for.
     QApplication::setFont(dialogfont());
+    new keyrules(this);
 }
 
 windowlayer::~windowlayer()
