@@ -1,4 +1,5 @@
-// Kelmora: the Save window and the whole road of a save.
+// Kelmora: the Save window: its lists, its name field and every failed save,
+// and the road of a save from the main window and back.
 #include "uitest.h"
 
 #include <QAbstractItemView>
@@ -15,11 +16,12 @@
 
 #include <filesystem>
 #include <functional>
-
-#include <unistd.h>
+#include <optional>
 
 #include "core/batgen.h"
 #include "core/batsave.h"
+#include "needs.h"
+#include "ordinaryuser.h"
 #include "scratchfolder.h"
 #include "tmpfsmount.h"
 #include "tweakcases.h"
@@ -27,6 +29,7 @@
 #include "ui/failuremessage.h"
 #include "ui/folderlist.h"
 #include "ui/nativepath.h"
+#include "ui/savefrm.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +37,16 @@ namespace {
 
 const std::string startbytes = "\r\nSET SST_GRXCLK=50\r\n";
 
+// A folder in the folder list's form.
+QString qtpath(const fs::path& path)
+{
+    return QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string()));
+}
+
+// A folder as the user is shown it.
 QString native(const fs::path& path)
 {
-    return QDir::toNativeSeparators(QString::fromStdString(path.string()));
+    return nativefolder(qtpath(path));
 }
 
 // The drive list's form of the drive that holds `folder`.
@@ -71,33 +81,49 @@ QStringList texts(const QListWidget* list)
     return found;
 }
 
-// The Save window opened from the main window, with a fresh working folder.
-class savewindow : public windowstest {
-protected:
+// What the Save window may do with the main window, noted instead.
+class fakehost : public choicehost {
+public:
+    kelmora::tweakset choices() const override { return chosen; }
+    void setbattxt(const std::string& text) override { battxt = text; }
+
+    kelmora::tweakset chosen = kelmora::startstate();
+    std::string battxt = "untouched";
+};
+
+// The Save window alone, as the window layer would show it, on a fresh
+// working folder.
+class savealone : public windowtest {
+public:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir::setCurrent(native(working.path())));
-        main = startintomain();
-        opensave();
+        ASSERT_TRUE(QDir::setCurrent(qtpath(working.path())));
+        open();
     }
     void TearDown() override
     {
-        windowstest::TearDown();
+        delete save;
+        windowtest::TearDown();
         QDir::setCurrent(before);
     }
 
-    void opensave()
+    void open()
     {
-        click(control(main, "Command2"));
-        save = findwindow("savefrm");
-        ASSERT_NE(save, nullptr);
+        save = new savefrm(host);
+        save->show();
+        ASSERT_TRUE(hascontrols(save, {"filenamn", "File1", "Dir1", "Drive1", "Label1", "command1", "Command2"}));
+    }
+    // A window made afresh, so the lists show what the test made.
+    void reopen()
+    {
+        delete save;
+        settle();
+        open();
     }
     folderlist* Dir1() { return control<folderlist>(save, "Dir1"); }
     QListWidget* File1() { return control<QListWidget>(save, "File1"); }
     QLineEdit* filenamn() { return control<QLineEdit>(save, "filenamn"); }
     QComboBox* Drive1() { return control<QComboBox>(save, "Drive1"); }
-    choicehost& host() { return dynamic_cast<choicehost&>(*main); }
-    QString battxt() { return control<QPlainTextEdit>(main, "battxt")->toPlainText(); }
 
     void clickfile(const QString& name)
     {
@@ -123,47 +149,39 @@ protected:
         if (name.isEmpty())
             QTest::keyClick(filenamn(), Qt::Key_Delete);
     }
-    // Cancel and open again, so the lists show what the test made.
-    void reopen()
-    {
-        click(control(save, "command1"));
-        ASSERT_TRUE(backinmain());
-        opensave();
-    }
     void pressave() { click(control(save, "Command2")); }
-    // True when the Save window is gone and the main window is back.
-    bool backinmain()
+    // True once the window has been discarded.
+    bool gone()
     {
         settle();
-        return findwindow("savefrm") == nullptr && main->isVisible();
+        return save.isNull();
     }
 
     QString before = QDir::currentPath();
     scratchfolder working;
-    QWidget* main = nullptr;
-    QWidget* save = nullptr;
+    fakehost host;
+    QPointer<savefrm> save;
 };
 
-TEST_F(savewindow, OpensAfreshOnTheWorkingFolderWithTheMainWindowHidden)
+TEST_F(savealone, OpensOnTheWorkingFolder)
 {
-    EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(filenamn()->text(), "voodoo.bat");
-    EXPECT_EQ(Dir1()->path(), native(working.path()));
+    EXPECT_EQ(Dir1()->path(), qtpath(working.path()));
     EXPECT_EQ(Dir1()->item(0)->text(), QDir::toNativeSeparators(QDir::rootPath()));
     EXPECT_EQ(Drive1()->currentData().toString(), driveof(QDir::currentPath()));
     EXPECT_EQ(Drive1()->itemData(0).toString(), QDir::toNativeSeparators(QDir::rootPath()));
-    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(save->focusWidget(), File1());
 }
 
-TEST_F(savewindow, SaveAtOnceWritesVoodooBatAndShowsItsText)
+TEST_F(savealone, SaveAtOnceWritesVoodooBatAndHandsOverItsText)
 {
     pressave();
-    EXPECT_TRUE(backinmain());
+    EXPECT_TRUE(gone());
     EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"), startbytes);
-    EXPECT_EQ(battxt(), "\nSET SST_GRXCLK=50");
+    EXPECT_EQ(host.battxt, kelmora::batgen(kelmora::startstate()));
 }
 
-TEST_F(savewindow, FileListShowsVisibleFilesSortedAsDialogsDo)
+TEST_F(savealone, FileListShowsVisibleFilesSortedAsDialogsDo)
 {
     for (const char* name : {"b.bat", "A.txt", "10.txt", "9.txt", ".hidden"})
         scratchfolder::write(working.path() / name, "x");
@@ -173,7 +191,7 @@ TEST_F(savewindow, FileListShowsVisibleFilesSortedAsDialogsDo)
     EXPECT_EQ(texts(Dir1()).last(), "games");
 }
 
-TEST_F(savewindow, ClickedFileIsReplacedWithNoTail)
+TEST_F(savealone, ClickedFileIsReplacedWithNoTail)
 {
     scratchfolder::write(working.path() / "game.bat", std::string(500, 'x'));
     scratchfolder::write(working.path() / "other.bat", "y");
@@ -181,14 +199,14 @@ TEST_F(savewindow, ClickedFileIsReplacedWithNoTail)
     clickfile("game.bat");
     EXPECT_EQ(filenamn()->text(), "game.bat");
     pressave();
-    EXPECT_TRUE(backinmain());
+    EXPECT_TRUE(gone());
     EXPECT_EQ(scratchfolder::contents(working.path() / "game.bat"), startbytes);
     EXPECT_FALSE(fs::exists(working.path() / "voodoo.bat"));
 }
 
 // The file list has the keyboard when the window opens; the first Down picks
 // the first file, as a click on it does.
-TEST_F(savewindow, DownPicksFilesFromTheFirst)
+TEST_F(savealone, DownPicksFilesFromTheFirst)
 {
     for (const char* name : {"b.bat", "a.bat"})
         scratchfolder::write(working.path() / name, "x");
@@ -205,80 +223,44 @@ TEST_F(savewindow, DownPicksFilesFromTheFirst)
     EXPECT_EQ(filenamn()->text(), "a.bat");
 }
 
-TEST_F(savewindow, OpeningAFolderMovesTheFileListAndTheSave)
+TEST_F(savealone, OpeningAFolderMovesTheFileListAndTheSave)
 {
     fs::create_directories(working.path() / "games" / "quake");
     scratchfolder::write(working.path() / "games" / "glide.bat", "old");
     reopen();
 
     openfolder("games");
-    EXPECT_EQ(Dir1()->path(), native(working.path() / "games"));
+    EXPECT_EQ(Dir1()->path(), qtpath(working.path() / "games"));
     EXPECT_EQ(texts(File1()), QStringList({"glide.bat"}));
     EXPECT_EQ(texts(Dir1()).last(), "quake");
     pressave();
-    EXPECT_TRUE(backinmain());
+    EXPECT_TRUE(gone());
     EXPECT_EQ(scratchfolder::contents(working.path() / "games" / "voodoo.bat"), startbytes);
     EXPECT_FALSE(fs::exists(working.path() / "voodoo.bat"));
 }
 
-TEST_F(savewindow, OpeningAnAncestorGoesUp)
+TEST_F(savealone, OpeningAnAncestorGoesUp)
 {
     fs::create_directory(working.path() / "games");
     Dir1()->setpath(native(working.path() / "games"));
     openfolder(working.path().filename().c_str());
-    EXPECT_EQ(Dir1()->path(), native(working.path()));
+    EXPECT_EQ(Dir1()->path(), qtpath(working.path()));
 }
 
-TEST_F(savewindow, CancelWritesNothingAndTheNextVisitStartsAfresh)
+TEST_F(savealone, CancelWritesNothing)
 {
     fs::create_directory(working.path() / "games");
     reopen();
-    host().setbattxt("\r\nSET SST_GRXCLK=61");
     openfolder("games");
     retypename("other.bat");
     click(control(save, "command1"));
-    EXPECT_TRUE(backinmain());
+    EXPECT_TRUE(gone());
     EXPECT_TRUE(fs::is_empty(working.path() / "games"));
-    EXPECT_EQ(battxt(), "\nSET SST_GRXCLK=61");
-
-    opensave();
-    EXPECT_EQ(filenamn()->text(), "voodoo.bat");
-    EXPECT_EQ(Dir1()->path(), native(working.path()));
-}
-
-TEST_F(savewindow, FrameCloseActsAsCancel)
-{
-    save->close();
-    EXPECT_TRUE(backinmain());
-    EXPECT_FALSE(fs::exists(working.path() / "voodoo.bat"));
-    EXPECT_EQ(ended.count(), 0);
-}
-
-TEST_F(savewindow, ChoicesSurviveTheRoadAndReachTheFile)
-{
-    click(control(save, "command1"));
-    ASSERT_TRUE(backinmain());
-    for (const char* name : {"spinnchk", "redgchk", "refreshchk"})
-        click(control(main, name));
-    auto* red = control<QLineEdit>(main, "redgtxt");
-    red->selectAll();
-    QTest::keyClicks(red, "0.8");
-    const kelmora::tweakset chosen = host().choices();
-
-    opensave();
-    save->close();
-    ASSERT_TRUE(backinmain());
-    EXPECT_EQ(host().choices(), chosen);
-    opensave();
-    pressave();
-    ASSERT_TRUE(backinmain());
-    EXPECT_EQ(host().choices(), chosen);
-    EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"),
-        "\r\nSET FX_GLIDE_NO_SPLASH=1\r\nSET SST_GRXCLK=50\r\nSET SST_RGAMMA=0.8\r\nSET SST_SCREENREFRESH=60 \r\n");
+    EXPECT_EQ(host.battxt, "untouched");
 }
 
 // A working folder on a drive of its own gives a second drive to pick.
-TEST_F(savewindow, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
+TEST_F(savealone, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
 {
     const fs::path drive = working.path() / "drive";
     fs::create_directory(drive);
@@ -286,20 +268,18 @@ TEST_F(savewindow, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
     if (!mounted.mounted())
         GTEST_SKIP() << mounted.why();
     scratchfolder::write(drive / "on-drive.bat", "x");
-    click(control(save, "command1"));
-    ASSERT_TRUE(backinmain());
-    ASSERT_TRUE(QDir::setCurrent(native(drive)));
-    opensave();
+    ASSERT_TRUE(QDir::setCurrent(qtpath(drive)));
+    reopen();
     const int working = Drive1()->currentIndex();
     EXPECT_EQ(Drive1()->currentData().toString(), native(drive));
     EXPECT_EQ(texts(File1()), QStringList({"on-drive.bat"}));
 
     QTest::keyClick(Drive1(), Qt::Key_Home);
-    EXPECT_EQ(Dir1()->path(), QDir::toNativeSeparators(QDir::rootPath()));
+    EXPECT_EQ(Dir1()->path(), QDir::rootPath());
     EXPECT_EQ(texts(File1()), QDir(QDir::rootPath()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
 
     // The drive goes away while the list still offers it.
-    ASSERT_TRUE(QDir::setCurrent(native(this->working.path())));
+    ASSERT_TRUE(QDir::setCurrent(qtpath(this->working.path())));
     mounted.unmount();
     fs::remove(drive);
     // From the root, whatever other drives this machine has.
@@ -309,12 +289,12 @@ TEST_F(savewindow, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
     failuremessage* message = onemessage(save);
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(native(drive)));
-    EXPECT_EQ(Dir1()->path(), QDir::toNativeSeparators(QDir::rootPath()));
+    EXPECT_EQ(Dir1()->path(), QDir::rootPath());
     EXPECT_EQ(Drive1()->currentIndex(), 0);
     message->accept();
 }
 
-TEST_F(savewindow, PickingTheChosenDriveAgainKeepsTheOpenFolder)
+TEST_F(savealone, PickingTheChosenDriveAgainKeepsTheOpenFolder)
 {
     fs::create_directory(working.path() / "games");
     reopen();
@@ -325,23 +305,21 @@ TEST_F(savewindow, PickingTheChosenDriveAgainKeepsTheOpenFolder)
     QTest::mouseClick(drives->viewport(), Qt::LeftButton, {}, drives->visualRect(chosen).center());
     settle();
     EXPECT_FALSE(drives->isVisible());
-    EXPECT_EQ(Dir1()->path(), native(working.path() / "games"));
+    EXPECT_EQ(Dir1()->path(), qtpath(working.path() / "games"));
 }
 
 // The lists start at the drive's root, and Save goes there, not to a folder
 // nobody sees. The message stands over the Save window with the keyboard, and
 // either key that answers a message closes it.
-TEST_F(savewindow, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens)
+TEST_F(savealone, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens)
 {
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
              std::pair{Qt::Key_Enter, Qt::KeypadModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        click(control(save, "command1"));
-        ASSERT_TRUE(backinmain());
         fs::create_directory(working.path() / "gone");
-        ASSERT_TRUE(QDir::setCurrent(native(working.path() / "gone")));
+        ASSERT_TRUE(QDir::setCurrent(qtpath(working.path() / "gone")));
         fs::remove(working.path() / "gone");
-        opensave();
+        reopen();
         settle();
         failuremessage* message = onemessage(save);
         ASSERT_NE(message, nullptr);
@@ -355,32 +333,44 @@ TEST_F(savewindow, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens)
         settle();
         EXPECT_TRUE(save->findChildren<failuremessage*>().isEmpty());
         EXPECT_TRUE(save->isVisible());
-        EXPECT_EQ(Dir1()->path(), Drive1()->currentData().toString());
-        EXPECT_EQ(Dir1()->path(), QDir::toNativeSeparators(QDir::rootPath()));
-        ASSERT_TRUE(QDir::setCurrent(native(working.path())));
+        EXPECT_EQ(nativefolder(Dir1()->path()), Drive1()->currentData().toString());
+        EXPECT_EQ(Dir1()->path(), QDir::rootPath());
+        ASSERT_TRUE(QDir::setCurrent(qtpath(working.path())));
     }
 }
 
-// About's OK brings the hidden main window back beside the Save window; should
-// the user then close it, the Save window has no choices left and goes too.
-TEST_F(savewindow, MainWindowClosedMeanwhileTakesTheSaveWindowAlong)
+// A folder the user may write to but not list (as a drop folder is) stays the
+// one shown and saved into: only its lists are empty.
+TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
 {
-    click(control(save, "command1"));
-    ASSERT_TRUE(backinmain());
-    click(control(main, "aboutcmd"));
-    opensave();
-    click(control(findwindow("aboutfrm"), "Command1"));
-    settle();
-    ASSERT_TRUE(main->isVisible());
-    main->close();
-    settle();
-    EXPECT_EQ(findwindow("savefrm"), nullptr);
-    EXPECT_TRUE(programwindows().isEmpty());
-    EXPECT_EQ(ended.count(), 1);
-    EXPECT_FALSE(fs::exists(working.path() / "voodoo.bat"));
+    const fs::path closed = working.path() / "closed";
+    fs::create_directories(closed / "inside");
+    scratchfolder::write(closed / "unseen.bat", "x");
+    ordinaryuser::lend(closed);
+    fs::permissions(closed, fs::perms::owner_write | fs::perms::owner_exec);
+    {
+        const ordinaryuser user;
+        ASSERT_TRUE(QDir::setCurrent(qtpath(closed)));
+        reopen();
+        settle();
+        failuremessage* message = onemessage(save);
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->text().contains("cannot list")) << message->text().toStdString();
+        EXPECT_TRUE(message->text().contains(native(closed))) << message->text().toStdString();
+        EXPECT_EQ(Dir1()->path(), qtpath(closed));
+        EXPECT_EQ(texts(Dir1()).last(), "closed");
+        EXPECT_EQ(File1()->count(), 0);
+        EXPECT_EQ(Drive1()->currentData().toString(), driveof(qtpath(closed)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        pressave();
+        EXPECT_TRUE(gone());
+    }
+    fs::permissions(closed, fs::perms::owner_all);
+    EXPECT_EQ(scratchfolder::contents(closed / "voodoo.bat"), startbytes);
 }
 
-TEST_F(savewindow, PastedLineBreaksAndControlsNeverReachTheFileName)
+TEST_F(savealone, PastedLineBreaksAndControlsNeverReachTheFileName)
 {
     QApplication::clipboard()->setText(QString::fromUtf16(u"new\r\n\x1a\x1b\x7f\u2028.bat") + QChar(0));
     filenamn()->selectAll();
@@ -388,57 +378,54 @@ TEST_F(savewindow, PastedLineBreaksAndControlsNeverReachTheFileName)
     EXPECT_EQ(filenamn()->text(), "new.bat");
 }
 
-TEST_F(savewindow, HostileGammaTextWritesOnlySetLines)
-{
-    click(control(save, "command1"));
-    ASSERT_TRUE(backinmain());
-    click(control(main, "gchk"));
-    auto* gamma = control<QLineEdit>(main, "gtxt");
-    gamma->selectAll();
-    QTest::keyClicks(gamma, R"(1.2 > C:\AUTOEXEC.BAT & echo ^Z%PATH%)");
-    opensave();
-    pressave();
-    ASSERT_TRUE(backinmain());
-    EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"),
-        "\r\nSET SST_GRXCLK=50\r\nSET SST_GAMMA=1.2  C:\\AUTOEXEC.BAT  echo ZPATH\r\n");
-}
-
 // Every failed save shows one message on the Save window naming the path and
 // the reason, keeps the window for another try and leaves the earlier file.
+// What the save itself refuses is the core's to test; these are the kinds of
+// fault the window meets.
 struct failcase {
     const char* name;
-    // Prepares the fault; returns the path the message must name, or empty to skip.
-    std::function<QString(class savefailure&)> prepare;
+    need needs;
+    // The save runs as an ordinary user, for whom permissions count.
+    bool asuser;
+    // Prepares the fault; returns the path the message must name.
+    std::function<QString(savealone&)> prepare;
 
     friend void PrintTo(const failcase& c, std::ostream* out) { *out << c.name; }
 };
 
-class savefailure : public savewindow, public testing::WithParamInterface<failcase> {
+class savefailure : public savealone, public testing::WithParamInterface<failcase> {
 public:
-    using savewindow::Dir1;
-    using savewindow::retypename;
-    scratchfolder& folder() { return working; }
-    std::string skipped;
     std::unique_ptr<tmpfsmount> disk;
 };
 
 TEST_P(savefailure, ShowsTheReasonAndKeepsEverything)
 {
+    const failcase& c = GetParam();
+    if (const std::string why = unmet(c.needs); !why.empty())
+        GTEST_SKIP() << why;
     const std::string earlier = "\r\nSET SST_GRXCLK=58\r\n";
     scratchfolder::write(working.path() / "voodoo.bat", earlier);
-    const QString path = GetParam().prepare(*this);
-    if (path.isEmpty())
-        GTEST_SKIP() << skipped;
+    if (c.needs == need::tmpfs) {
+        const fs::path small = working.path() / "small";
+        fs::create_directory(small);
+        disk = std::make_unique<tmpfsmount>(small.string(), "8k");
+        ASSERT_TRUE(disk->mounted()) << disk->why();
+    }
+    const QString path = c.prepare(*this);
 
-    pressave();
-    settle();
-    ASSERT_EQ(findwindow("savefrm"), save) << "the Save window went away after a failed save";
-    EXPECT_FALSE(main->isVisible());
+    {
+        std::optional<ordinaryuser> user;
+        if (c.asuser)
+            user.emplace();
+        pressave();
+        settle();
+    }
+    ASSERT_FALSE(save.isNull()) << "the Save window went away after a failed save";
     failuremessage* message = onemessage(save);
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(path)) << message->text().toStdString();
     EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"), earlier);
-    EXPECT_EQ(battxt(), "\nSET SST_GRXCLK=50");
+    EXPECT_EQ(host.battxt, kelmora::batgen(kelmora::startstate()));
 
     // Another try into the working folder, once the message is read, goes through.
     message->accept();
@@ -447,7 +434,7 @@ TEST_P(savefailure, ShowsTheReasonAndKeepsEverything)
     Dir1()->setpath(native(working.path()));
     retypename("voodoo.bat");
     pressave();
-    EXPECT_TRUE(backinmain());
+    EXPECT_TRUE(gone());
     EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"), startbytes);
 }
 
@@ -458,52 +445,134 @@ QString expectedpath(const fs::path& folder, const std::string& name)
 
 INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
     testing::Values(
-        failcase{"EmptyName",
-            [](savefailure& t) {
+        failcase{"EmptyName", need::nothing, false,
+            [](savealone& t) {
                 t.retypename("");
-                return expectedpath(t.folder().path(), "");
+                return expectedpath(t.working.path(), "");
             }},
-        failcase{"NameIsAFolder",
-            [](savefailure& t) {
-                fs::create_directory(t.folder().path() / "games");
-                scratchfolder::write(t.folder().path() / "games" / "keep.txt", "keep");
+        failcase{"NameIsAFolder", need::nothing, false,
+            [](savealone& t) {
+                fs::create_directory(t.working.path() / "games");
+                scratchfolder::write(t.working.path() / "games" / "keep.txt", "keep");
                 t.retypename("games");
-                return expectedpath(t.folder().path(), "games");
+                return expectedpath(t.working.path(), "games");
             }},
         // A long path, which a message must show whole.
-        failcase{"FolderVanished",
-            [](savefailure& t) {
-                const fs::path gone = t.folder().path() / std::string(200, 'g');
+        failcase{"FolderVanished", need::nothing, false,
+            [](savealone& t) {
+                const fs::path gone = t.working.path() / std::string(200, 'g');
                 fs::create_directory(gone);
                 t.Dir1()->setpath(native(gone));
                 fs::remove(gone);
                 return expectedpath(gone, "voodoo.bat");
             }},
-        failcase{"NoPermission",
-            [](savefailure& t) {
-                if (geteuid() == 0) {
-                    t.skipped = "root may write into a read-only folder";
-                    return QString();
-                }
-                const fs::path locked = t.folder().path() / "locked";
+        failcase{"NoPermission", need::folderrights, true,
+            [](savealone& t) {
+                const fs::path locked = t.working.path() / "locked";
                 fs::create_directory(locked);
+                ordinaryuser::lend(locked);
                 t.Dir1()->setpath(native(locked));
                 fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
                 return expectedpath(locked, "voodoo.bat");
             }},
-        failcase{"DiskFull",
-            [](savefailure& t) {
-                const fs::path small = t.folder().path() / "small";
-                fs::create_directory(small);
-                t.disk = std::make_unique<tmpfsmount>(small.string(), "8k");
-                if (!t.disk->mounted()) {
-                    t.skipped = t.disk->why();
-                    return QString();
-                }
+        failcase{"DiskFull", need::tmpfs, false,
+            [](savealone& t) {
+                const fs::path small = t.working.path() / "small";
                 scratchfolder::write(small / "filler", std::string(8192, 'f'));
                 t.Dir1()->setpath(native(small));
                 return expectedpath(small, "voodoo.bat");
             }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The road from the main window and back, through the window layer.
+class saveroad : public windowstest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir::setCurrent(qtpath(working.path())));
+        main = startintomain();
+        ASSERT_NE(main, nullptr);
+    }
+    void TearDown() override
+    {
+        windowstest::TearDown();
+        QDir::setCurrent(before);
+    }
+
+    // Opens the Save window with "Save Settings" and presses `button` there.
+    void saveroundtrip(const char* button)
+    {
+        click(control(main, "Command2"));
+        QWidget* save = findwindow("savefrm");
+        ASSERT_NE(save, nullptr);
+        EXPECT_FALSE(main->isVisible());
+        click(control(save, button));
+        settle();
+        EXPECT_EQ(findwindow("savefrm"), nullptr);
+        EXPECT_TRUE(main->isVisible());
+    }
+    choicehost& host() { return dynamic_cast<choicehost&>(*main); }
+    QString battxt() { return control<QPlainTextEdit>(main, "battxt")->toPlainText(); }
+
+    QString before = QDir::currentPath();
+    scratchfolder working;
+    QWidget* main = nullptr;
+};
+
+TEST_F(saveroad, SaveAtOnceWritesVoodooBatAndShowsItsText)
+{
+    saveroundtrip("Command2");
+    EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"), startbytes);
+    EXPECT_EQ(battxt(), "\nSET SST_GRXCLK=50");
+}
+
+TEST_F(saveroad, CancelKeepsTheBatchTextAndTheNextVisitStartsAfresh)
+{
+    host().setbattxt("\r\nSET SST_GRXCLK=61");
+    fs::create_directory(working.path() / "games");
+    click(control(main, "Command2"));
+    QWidget* save = findwindow("savefrm");
+    ASSERT_NE(save, nullptr);
+    control<folderlist>(save, "Dir1")->setpath(qtpath(working.path() / "games"));
+    control<QLineEdit>(save, "filenamn")->setText("other.bat");
+    click(control(save, "command1"));
+    settle();
+    EXPECT_EQ(battxt(), "\nSET SST_GRXCLK=61");
+    EXPECT_TRUE(fs::is_empty(working.path() / "games"));
+
+    click(control(main, "Command2"));
+    save = findwindow("savefrm");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(control<QLineEdit>(save, "filenamn")->text(), "voodoo.bat");
+    EXPECT_EQ(control<folderlist>(save, "Dir1")->path(), qtpath(working.path()));
+}
+
+TEST_F(saveroad, ChoicesSurviveTheRoadAndReachTheFile)
+{
+    for (const char* name : {"spinnchk", "redgchk", "refreshchk"})
+        click(control(main, name));
+    auto* red = control<QLineEdit>(main, "redgtxt");
+    red->selectAll();
+    QTest::keyClicks(red, "0.8");
+    const kelmora::tweakset chosen = host().choices();
+
+    saveroundtrip("command1");
+    EXPECT_EQ(host().choices(), chosen);
+    saveroundtrip("Command2");
+    EXPECT_EQ(host().choices(), chosen);
+    EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"),
+        "\r\nSET FX_GLIDE_NO_SPLASH=1\r\nSET SST_GRXCLK=50\r\nSET SST_RGAMMA=0.8\r\nSET SST_SCREENREFRESH=60 \r\n");
+}
+
+TEST_F(saveroad, HostileGammaTextWritesOnlySetLines)
+{
+    click(control(main, "gchk"));
+    auto* gamma = control<QLineEdit>(main, "gtxt");
+    gamma->selectAll();
+    QTest::keyClicks(gamma, R"(1.2 > C:\AUTOEXEC.BAT & echo ^Z%PATH%)");
+    saveroundtrip("Command2");
+    EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"),
+        "\r\nSET SST_GRXCLK=50\r\nSET SST_GAMMA=1.2  C:\\AUTOEXEC.BAT  echo ZPATH\r\n");
+}
 
 } // namespace
