@@ -1,7 +1,6 @@
 // Kelmora tests: what a case needs of the system it runs on.
 #pragma once
 
-#include <ostream>
 #include <string>
 
 enum class need {
@@ -15,9 +14,3 @@ enum class need {
 
 // Why a case with this need means nothing or cannot run here; empty when it can.
 std::string unmet(need what);
-
-inline std::ostream& operator<<(std::ostream& out, need what)
-{
-    constexpr const char* names[] = {"nothing", "anotherowner", "folderrights", "symlinks", "specialfiles", "tmpfs"};
-    return out << names[static_cast<int>(what)];
-}

@@ -115,15 +115,15 @@ TEST_F(BatchFile, FolderNamedBeyondAscii)
 
 // Saves of "voodoo.bat" into a scratch folder as an ordinary user (nobody,
 // when the tests run as root), on each kind of target a user meets; `check`
-// looks at what the save left. Where a rename would show, the file must have
-// been written in place.
+// looks at what the save left. An earlier file keeps its permissions; where a
+// rename would show, it must have been written in place.
 struct savecase {
     const char* name;
     need needs;
     std::function<void(const fs::path& folder)> prepare;
     std::function<void(const fs::path& folder)> check;
 
-    friend void PrintTo(const savecase& c, std::ostream* out) { *out << c.name << " (needs " << c.needs << ")"; }
+    friend void PrintTo(const savecase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Save : public testing::TestWithParam<savecase> {
@@ -140,11 +140,17 @@ TEST_P(Save, LeavesWhatAPlainWriteWould)
         GTEST_SKIP() << why;
     ordinaryuser::lend(folder.path());
     c.prepare(folder.path());
+    const fs::path target = folder.path() / "voodoo.bat";
+    const auto permissions = [&] { return fs::exists(target) ? fs::status(target).permissions() : fs::perms::unknown; };
+    const fs::perms before = permissions();
     {
         const ordinaryuser user;
         batsave(folder.string(), "voodoo.bat", "\r\nSET SST_GRXCLK=63");
     }
     c.check(folder.path());
+    if (before != fs::perms::unknown) {
+        EXPECT_EQ(permissions(), before) << "the file's permissions changed";
+    }
 }
 
 // A file of the user's own, lent to the user the save runs as.
@@ -172,7 +178,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
             },
             [](const fs::path& f) {
                 EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
-                EXPECT_EQ(fs::status(f / "voodoo.bat").permissions() & fs::perms::owner_all, fs::perms::owner_read | fs::perms::owner_write);
                 EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
             }},
         savecase{"HardLinkedFileEveryNameSeesIt", need::nothing,
@@ -183,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
             [](const fs::path& f) {
                 EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
                 EXPECT_EQ(scratchfolder::contents(f / "other.bat"), saved);
-                EXPECT_EQ(fs::hard_link_count(f / "voodoo.bat"), 2u);
+                EXPECT_EQ(identityof(f / "voodoo.bat"), identityof(f / "other.bat"));
                 EXPECT_EQ(entries(f), (std::set<std::string>{"other.bat", "voodoo.bat"}));
             }},
         savecase{"WritableFileInAClosedFolderWrittenInPlace", need::folderrights,
@@ -216,7 +221,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 const fileidentity after = identityof(f / "voodoo.bat");
                 EXPECT_EQ(after.owner, 0u);
                 EXPECT_EQ(after.group, 0u);
-                EXPECT_EQ(fs::status(f / "voodoo.bat").permissions(), rwrwrw);
                 EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
             }},
         savecase{"LinkIsFollowedAndStays", need::symlinks,
@@ -228,7 +232,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
             [](const fs::path& f) {
                 EXPECT_TRUE(fs::is_symlink(fs::symlink_status(f / "voodoo.bat")));
                 EXPECT_EQ(scratchfolder::contents(f / "real.bat"), saved);
-                EXPECT_EQ(fs::status(f / "real.bat").permissions(), rw_r);
                 EXPECT_EQ(entries(f), (std::set<std::string>{"real.bat", "voodoo.bat"}));
             }},
         savecase{"DanglingLinksMakeTheirTarget", need::symlinks,
@@ -258,7 +261,7 @@ struct failcase {
     std::optional<std::error_condition> reason; // none where systems word it differently
     bool bigtext = false;
 
-    friend void PrintTo(const failcase& c, std::ostream* out) { *out << c.name << " (needs " << c.needs << ")"; }
+    friend void PrintTo(const failcase& c, std::ostream* out) { *out << c.name; }
 };
 
 // Where a fault is prepared: the scratch folder, and a tiny disk mounted in it
