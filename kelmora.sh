@@ -35,6 +35,24 @@ configure_and_build() {
     cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 }
 
+# The core and its tests, built for Windows and run under Wine, in a build folder of their own; the test
+# programs take no input, so Wine gets none either.
+windows_packages=(googletest g++-mingw-w64-x86-64-posix wine wine64)
+test_windows_core() {
+    local windows=build-windows jobs
+    jobs=$(nproc 2>/dev/null || echo 2)
+    if [ ! -f "$windows/CMakeCache.txt" ]; then
+        cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DKELMORA_BUILD_UI=OFF -DKELMORA_BUILD_BENCH=OFF -DKELMORA_BUILD_TESTS=ON
+    fi
+    cmake --build "$windows" -j "$jobs"
+    local passed=0
+    ctest --test-dir "$windows" --output-on-failure -j "$jobs" </dev/null || passed=$?
+    # The Wine server of the build's own prefix would linger a few seconds.
+    WINEPREFIX="$PWD/$windows/wineprefix" wineserver -k 2>/dev/null || true
+    return "$passed"
+}
+
 # Packs the Debian package in the build folder and checks it as a distribution would: lintian finds no error,
 # the menu entry and the metainfo pass their validators, and the package holds the files it must.
 check_package() {
@@ -79,10 +97,11 @@ start)
     exec "$program"
     ;;
 test)
-    install_missing "${start_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
+    install_missing "${start_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"
     configure_and_build -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=ON
     ctest --test-dir "$build" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
     check_package
+    test_windows_core
     ;;
 *)
     echo "usage: $0 [start|test]" >&2
