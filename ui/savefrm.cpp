@@ -76,8 +76,17 @@ void savefrm::Command2_Click()
 {
     const std::string text = kelmora::batgen(host_->choices());
     host_->setbattxt(text);
+    const QString folder = nativefolder(ui->Dir1->path());
+    const QString name = ui->filenamn->text();
+    // The system takes paths in its code page; a character the code page
+    // cannot hold would become another one and name another file.
+    if (fromcodepage(tocodepage(folder + name)) != folder + name) {
+        showfailure(this, "Kelmora could not save the settings",
+            folder + QDir::separator() + name + ": the name holds a character this system cannot write in a file name");
+        return;
+    }
     try {
-        kelmora::batsave(tocodepage(nativefolder(ui->Dir1->path())), tocodepage(ui->filenamn->text()), text);
+        kelmora::batsave(tocodepage(folder), tocodepage(name), text);
     } catch (const std::system_error& error) {
         showfailure(this, "Kelmora could not save the settings", fromcodepage(error.what()));
         return;

@@ -466,6 +466,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
                 fs::remove(gone);
                 return expectedpath(gone, "voodoo.bat");
             }},
+        // A lone half of a surrogate pair stands for no character in any code page.
+        failcase{"NameOutsideTheCodePage", need::nothing, false,
+            [](savealone& t) {
+                const QString name = "new" + QString(QChar(0xD800)) + ".bat";
+                t.filenamn()->setText(name);
+                return native(t.working.path()) + QDir::separator() + name;
+            }},
         failcase{"NoPermission", need::folderrights, true,
             [](savealone& t) {
                 const fs::path locked = t.working.path() / "locked";
