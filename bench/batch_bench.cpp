@@ -1,6 +1,7 @@
-// Kelmora: what a save costs. Read the figures as ratios within one run: the
-// full batch text against the shortest, and the flushed, renamed save against a
-// plain overwrite of the same bytes.
+// Kelmora: what a save costs on a local disk. Read the figures as ratios within
+// one run: each way batsave writes (replacing through a flushed temporary file,
+// or in place for a file with a second name) against a plain overwrite of the
+// same bytes, which flushes nothing. A save should stay well under 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,46 +9,40 @@
 
 #include "core/batgen.h"
 #include "core/batsave.h"
+#include "scratchfolder.h"
 #include "tweakcases.h"
 
 using namespace kelmora;
 
 namespace {
 
-void BatgenStartState(benchmark::State& state)
-{
-    const tweakset choices = startstate();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(batgen(choices));
-}
-BENCHMARK(BatgenStartState);
-
-void BatgenEverythingOn(benchmark::State& state)
-{
-    const tweakset choices = everythingon();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(batgen(choices));
-}
-BENCHMARK(BatgenEverythingOn);
-
-const std::filesystem::path folder = std::filesystem::temp_directory_path();
+const std::string text = batgen(everythingon());
 
 void PlainOverwrite(benchmark::State& state)
 {
-    const std::string text = batgen(everythingon()) + "\r\n";
+    const scratchfolder folder;
+    const std::string bytes = text + "\r\n";
     for (auto _ : state)
-        std::ofstream(folder / "kelmora-bench-plain.bat", std::ios::binary) << text;
-    std::filesystem::remove(folder / "kelmora-bench-plain.bat");
+        std::ofstream(folder.path() / "voodoo.bat", std::ios::binary) << bytes;
 }
 BENCHMARK(PlainOverwrite);
 
-void Batsave(benchmark::State& state)
+void BatsaveReplacing(benchmark::State& state)
 {
-    const std::string text = batgen(everythingon());
+    const scratchfolder folder;
     for (auto _ : state)
-        batsave(folder.string(), "kelmora-bench.bat", text);
-    std::filesystem::remove(folder / "kelmora-bench.bat");
+        batsave(folder.string(), "voodoo.bat", text);
 }
-BENCHMARK(Batsave);
+BENCHMARK(BatsaveReplacing);
+
+void BatsaveInPlace(benchmark::State& state)
+{
+    const scratchfolder folder;
+    batsave(folder.string(), "voodoo.bat", text);
+    std::filesystem::create_hard_link(folder.path() / "voodoo.bat", folder.path() / "other.bat");
+    for (auto _ : state)
+        batsave(folder.string(), "voodoo.bat", text);
+}
+BENCHMARK(BatsaveInPlace);
 
 } // namespace
