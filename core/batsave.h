@@ -55,4 +55,5 @@ std::error_condition make_error_condition(saveerror reason);
 } // namespace kelmora
 
 template <>
-struct std::is_error_code_enum<kelmora::saveerror> : std::true_type {};
+struct std::is_error_code_enum<kelmora::saveerror> : std::true_type {
+};

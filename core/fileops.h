@@ -12,7 +12,7 @@ bool isseparator(char c);
 
 // Where a save of `path` lands, and how it may write there.
 struct destination {
-    std::string path;     // the file itself, links followed
+    std::string path; // the file itself, links followed
     bool inplace = false; // an existing file to be written over, not replaced
 };
 

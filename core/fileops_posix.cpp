@@ -118,7 +118,9 @@ void reserve(int descriptor, off_t size)
 class openfile {
 public:
     openfile(std::string path, int descriptor, bool temporary)
-        : path_(std::move(path)), descriptor_(descriptor), temporary_(temporary)
+        : path_(std::move(path))
+        , descriptor_(descriptor)
+        , temporary_(temporary)
     {
     }
     ~openfile()
@@ -210,8 +212,7 @@ destination examine(const std::string& path)
     const std::string folder = folderof(file.path);
     struct stat parent;
     const bool replaceable = found.st_nlink == 1 && found.st_uid == geteuid() && found.st_gid == getegid()
-        && stat(folder.c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX) == 0
-        && allowed(folder, W_OK | X_OK);
+        && stat(folder.c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX) == 0 && allowed(folder, W_OK | X_OK);
     file.inplace = !replaceable;
     return file;
 }

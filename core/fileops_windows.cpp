@@ -66,7 +66,9 @@ std::string folderof(const std::string& path)
 class openfile {
 public:
     openfile(std::string path, HANDLE handle, bool temporary)
-        : path_(std::move(path)), handle_(handle), temporary_(temporary)
+        : path_(std::move(path))
+        , handle_(handle)
+        , temporary_(temporary)
     {
     }
     ~openfile()
@@ -122,8 +124,8 @@ openfile createtemp(const std::string& folder)
         char name[32];
         std::snprintf(name, sizeof name, "\\kelmora-%08x.tmp", static_cast<unsigned>(random()));
         const std::string path = folder + name;
-        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-            FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE handle
+            = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
             return openfile(path, handle, true);
         if (GetLastError() != ERROR_FILE_EXISTS)
@@ -205,8 +207,8 @@ void replace(const destination& file, std::string_view bytes)
 
 void overwrite(const destination& file, std::string_view bytes)
 {
-    const HANDLE handle = CreateFileA(file.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileA(
+        file.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         fail();
     openfile target(file.path, handle, false);

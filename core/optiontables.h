@@ -8,7 +8,7 @@
 namespace kelmora {
 
 struct option {
-    std::string_view text;  // what the drop-down list shows
+    std::string_view text; // what the drop-down list shows
     std::string_view value; // what the batch line carries
 };
 

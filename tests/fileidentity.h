@@ -7,7 +7,7 @@
 
 struct fileidentity {
     std::uintmax_t file = 0; // the file itself, whatever its names
-    unsigned owner = 0;      // user and group; 0 where the system has none
+    unsigned owner = 0; // user and group; 0 where the system has none
     unsigned group = 0;
 
     bool operator==(const fileidentity&) const = default;

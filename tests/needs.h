@@ -7,9 +7,9 @@ enum class need {
     nothing,
     anotherowner, // a file of another owner than the saver
     folderrights, // folder permission bits: closed and sticky folders
-    symlinks,     // symbolic links anyone may make
+    symlinks, // symbolic links anyone may make
     specialfiles, // named pipes, sockets and devices in folders
-    tmpfs,        // a tiny disk of its own, to run full
+    tmpfs, // a tiny disk of its own, to run full
 };
 
 // Why a case with this need means nothing or cannot run here; empty when it can.

@@ -52,7 +52,8 @@ void makesocket(const std::filesystem::path&)
 }
 
 tmpfsmount::tmpfsmount(std::string at, const std::string&)
-    : at_(std::move(at)), why_("mounting a tmpfs needs Linux")
+    : at_(std::move(at))
+    , why_("mounting a tmpfs needs Linux")
 {
 }
 

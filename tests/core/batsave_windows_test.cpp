@@ -16,8 +16,8 @@ namespace {
 std::string windowstext(DWORD code)
 {
     char text[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-        sizeof text, nullptr);
+    DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text, nullptr);
     while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' '))
         --length;
     return std::string(text, length);
@@ -33,8 +33,8 @@ TEST(WindowsSave, RefusedNameGivesWindowsOwnReason)
         EXPECT_EQ(error.code().value(), ERROR_INVALID_NAME) << error.what();
         EXPECT_FALSE(windowstext(ERROR_INVALID_NAME).empty());
         EXPECT_EQ(error.code().message(), windowstext(ERROR_INVALID_NAME));
-        EXPECT_EQ(std::string(error.what()), kelmora::batpath(folder.string(), "what?.bat") + ": "
-                + windowstext(ERROR_INVALID_NAME));
+        EXPECT_EQ(std::string(error.what()),
+            kelmora::batpath(folder.string(), "what?.bat") + ": " + windowstext(ERROR_INVALID_NAME));
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
