@@ -4,12 +4,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QWheelEvent>
 
 #include <filesystem>
 
-#include "scratchfolder.h"
+#include "workingfolder.h"
 
 namespace {
 
@@ -23,13 +22,6 @@ struct enterkey {
 
 class enter : public windowstest, public testing::WithParamInterface<enterkey> {
 protected:
-    void SetUp() override { ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(working.string()))); }
-    void TearDown() override
-    {
-        windowstest::TearDown();
-        QDir::setCurrent(before);
-    }
-
     // Gives `control` the keyboard and presses Enter on it.
     void press(QWidget* window, const char* name)
     {
@@ -43,8 +35,7 @@ protected:
         settle();
     }
 
-    QString before = QDir::currentPath();
-    scratchfolder working;
+    workingfolder working;
 };
 
 // Every window's buttons, along the road of a save.

@@ -30,6 +30,7 @@
 #include "ui/folderlist.h"
 #include "ui/nativepath.h"
 #include "ui/savefrm.h"
+#include "workingfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -95,16 +96,11 @@ public:
 // working folder.
 class savealone : public windowtest {
 public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir::setCurrent(qtpath(working.path())));
-        open();
-    }
+    void SetUp() override { open(); }
     void TearDown() override
     {
         delete save;
         windowtest::TearDown();
-        QDir::setCurrent(before);
     }
 
     void open()
@@ -157,8 +153,7 @@ public:
         return save.isNull();
     }
 
-    QString before = QDir::currentPath();
-    scratchfolder working;
+    workingfolder working;
     fakehost host;
     QPointer<savefrm> save;
 };
@@ -167,9 +162,9 @@ TEST_F(savealone, OpensOnTheWorkingFolder)
 {
     EXPECT_EQ(filenamn()->text(), "voodoo.bat");
     EXPECT_EQ(Dir1()->path(), qtpath(working.path()));
-    EXPECT_EQ(Dir1()->item(0)->text(), QDir::toNativeSeparators(QDir::rootPath()));
+    EXPECT_EQ(Dir1()->item(0)->text(), nativefolder(QDir::rootPath()));
     EXPECT_EQ(Drive1()->currentData().toString(), driveof(QDir::currentPath()));
-    EXPECT_EQ(Drive1()->itemData(0).toString(), QDir::toNativeSeparators(QDir::rootPath()));
+    EXPECT_EQ(Drive1()->itemData(0).toString(), nativefolder(QDir::rootPath()));
     EXPECT_EQ(save->focusWidget(), File1());
 }
 
@@ -496,14 +491,8 @@ class saveroad : public windowstest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir::setCurrent(qtpath(working.path())));
         main = startintomain();
         ASSERT_NE(main, nullptr);
-    }
-    void TearDown() override
-    {
-        windowstest::TearDown();
-        QDir::setCurrent(before);
     }
 
     // Opens the Save window with "Save Settings" and presses `button` there.
@@ -521,8 +510,7 @@ protected:
     choicehost& host() { return dynamic_cast<choicehost&>(*main); }
     QString battxt() { return control<QPlainTextEdit>(main, "battxt")->toPlainText(); }
 
-    QString before = QDir::currentPath();
-    scratchfolder working;
+    workingfolder working;
     QWidget* main = nullptr;
 };
 

@@ -1,0 +1,17 @@
+// Kelmora tests: a fresh, empty working folder for the program, removed
+// afterwards; the earlier working folder comes back first.
+#pragma once
+
+#include <QDir>
+#include <QString>
+
+#include "scratchfolder.h"
+
+class workingfolder : public scratchfolder {
+public:
+    workingfolder() { QDir::setCurrent(QString::fromStdU16String(path().u16string())); }
+    ~workingfolder() { QDir::setCurrent(before_); }
+
+private:
+    QString before_ = QDir::currentPath();
+};
