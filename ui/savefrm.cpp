@@ -31,8 +31,8 @@ savefrm::savefrm(choicehost& host)
     connect(ui->Drive1, &QComboBox::currentIndexChanged, this, &savefrm::Drive1_Change);
     connect(ui->Dir1, &folderlist::pathchanged, this, &savefrm::Dir1_Change);
     connect(ui->Dir1, &folderlist::cannotopen, this, [this](const QString& folder, const QString& reason) {
-        showfailure(this, "Kelmora cannot open " + (folder.isEmpty() ? "the working folder" : nativefolder(folder)),
-            reason);
+        showfailure(
+            this, "Kelmora cannot open " + (folder.isEmpty() ? "the working folder" : nativefolder(folder)), reason);
     });
     connect(ui->Dir1, &folderlist::cannotlist, this, [this](const QString& folder, const QString& reason) {
         showfailure(this, "Kelmora cannot list the contents of " + nativefolder(folder), reason);

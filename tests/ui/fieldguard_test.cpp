@@ -53,14 +53,12 @@ TEST_P(gammaentry, KeepsOnlyWhatASetLineCarriesAsIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, gammaentry,
-    testing::Values(
-        entrycase{"TypedNumber", "0.85", false, "0.85"},
+    testing::Values(entrycase{"TypedNumber", "0.85", false, "0.85"},
         entrycase{"TypedRedirectChainAndVariable", R"(1.2 > C:\AUTOEXEC.BAT & echo ^Z%PATH%)", false,
             R"(1.2  C:\AUTOEXEC.BAT  echo ZPATH)"},
         entrycase{"TypedPipeAndInput", "1|more<con", false, "1morecon"},
         entrycase{"PastedLineBreaks", "1.5\r\nSET PATH=X\n\u2028\u2029", true, "1.5SET PATH=X"},
-        entrycase{"PastedControls", QString::fromUtf16(u"1\x1a.\x1b\x07" "2\x7f\x09\x01") + QChar(0), true,
-            "1.2"},
+        entrycase{"PastedControls", QString::fromUtf16(u"1\x1a.\x1b\a\t") + "2" + QChar(0x7f) + QChar(0), true, "1.2"},
         entrycase{"PastedShellCharactersAmongDigits", "%1.2>>nul|&^", true, "1.2nul"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -85,8 +85,8 @@ TEST_P(enter, DoesNothingWithTheFocusOffTheButtons)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, enter,
-    testing::Values(enterkey{"Return", Qt::Key_Return, Qt::NoModifier},
-        enterkey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+    testing::Values(
+        enterkey{"Return", Qt::Key_Return, Qt::NoModifier}, enterkey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class wheel : public windowstest {

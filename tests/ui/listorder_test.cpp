@@ -26,11 +26,10 @@ TEST_P(naturalorder, SortsAsFileDialogsDo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, naturalorder,
-    testing::Values(
-        ordercase{"NumbersByValue", {"100.txt", "10.txt", "9.txt"}, {"9.txt", "10.txt", "100.txt"}},
+    testing::Values(ordercase{"NumbersByValue", {"100.txt", "10.txt", "9.txt"}, {"9.txt", "10.txt", "100.txt"}},
         ordercase{"CaseIgnored", {"c.txt", "b.bat", "A.txt", "D.TXT"}, {"A.txt", "b.bat", "c.txt", "D.TXT"}},
-        ordercase{"NumbersInsideNames", {"save10b", "Save9", "save10a", "save1"},
-            {"save1", "Save9", "save10a", "save10b"}},
+        ordercase{
+            "NumbersInsideNames", {"save10b", "Save9", "save10a", "save1"}, {"save1", "Save9", "save10a", "save10b"}},
         ordercase{"LeadingZeros", {"8.bat", "007.bat", "06.bat"}, {"06.bat", "007.bat", "8.bat"}},
         // Names equal to the collation still come in one order, whatever order they came in.
         ordercase{"EqualButForCase", {"a.txt", "A.txt", "B.txt"}, {"A.txt", "a.txt", "B.txt"}},

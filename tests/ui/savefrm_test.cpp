@@ -69,7 +69,8 @@ failuremessage* onemessage(QWidget* window)
     for (const QTextEdit* shown : message->findChildren<QTextEdit*>()) {
         EXPECT_TRUE(message->rect().contains(shown->geometry()));
         EXPECT_LE(shown->document()->idealWidth(), shown->viewport()->width()) << shown->toPlainText().toStdString();
-        EXPECT_LE(shown->document()->size().height(), shown->viewport()->height()) << shown->toPlainText().toStdString();
+        EXPECT_LE(shown->document()->size().height(), shown->viewport()->height())
+            << shown->toPlainText().toStdString();
     }
     return message;
 }
@@ -439,12 +440,11 @@ QString expectedpath(const fs::path& folder, const std::string& name)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
-    testing::Values(
-        failcase{"EmptyName", need::nothing, false,
-            [](savealone& t) {
-                t.retypename("");
-                return expectedpath(t.working.path(), "");
-            }},
+    testing::Values(failcase{"EmptyName", need::nothing, false,
+                        [](savealone& t) {
+                            t.retypename("");
+                            return expectedpath(t.working.path(), "");
+                        }},
         failcase{"NameIsAFolder", need::nothing, false,
             [](savealone& t) {
                 fs::create_directory(t.working.path() / "games");
