@@ -342,6 +342,7 @@ TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
     const fs::path closed = working.path() / "closed";
     fs::create_directories(closed / "inside");
     scratchfolder::write(closed / "unseen.bat", "x");
+    ordinaryuser::lend(working.path());
     ordinaryuser::lend(closed);
     fs::permissions(closed, fs::perms::owner_write | fs::perms::owner_exec);
     {
@@ -472,6 +473,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
             [](savealone& t) {
                 const fs::path locked = t.working.path() / "locked";
                 fs::create_directory(locked);
+                ordinaryuser::lend(t.working.path());
                 ordinaryuser::lend(locked);
                 t.Dir1()->setpath(native(locked));
                 fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
