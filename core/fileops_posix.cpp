@@ -232,9 +232,10 @@ void replace(const destination& file, std::string_view bytes)
 
 void overwrite(const destination& file, std::string_view bytes)
 {
-    // Non-blocking, so a named pipe put in the file's place since it was
-    // examined cannot hang the save; it is refused below.
-    const int descriptor = open(file.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The path is the end of any links already, so a link put in its place
+    // since is refused rather than followed; and non-blocking, so a named pipe
+    // put there cannot hang the save: it is refused below.
+    const int descriptor = open(file.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         fail(errno);
     openfile target(file.path, descriptor, false);
