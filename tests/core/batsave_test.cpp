@@ -113,13 +113,20 @@ TEST_F(BatchFile, FolderNamedBeyondAscii)
     EXPECT_EQ(contentsinbytes(preis + separator + "voodoo.bat"), "\r\nSET B=2\r\n");
 }
 
+// How the file a save leads to was written.
+enum class written {
+    anew,     // there was none
+    replaced, // another file took its place: a rename nobody can tell from a write
+    inplace,  // the same file holds the new bytes, where a rename would show
+};
+
 // Saves of "voodoo.bat" into a scratch folder as an ordinary user (nobody,
 // when the tests run as root), on each kind of target a user meets; `check`
-// looks at what the save left. An earlier file keeps its permissions; where a
-// rename would show, it must have been written in place.
+// looks at what the save left. An earlier file keeps its permissions.
 struct savecase {
     const char* name;
     need needs;
+    written how;
     std::function<void(const fs::path& folder)> prepare;
     std::function<void(const fs::path& folder)> check;
 
@@ -141,15 +148,18 @@ TEST_P(Save, LeavesWhatAPlainWriteWould)
     ordinaryuser::lend(folder.path());
     c.prepare(folder.path());
     const fs::path target = folder.path() / "voodoo.bat";
-    const auto permissions = [&] { return fs::exists(target) ? fs::status(target).permissions() : fs::perms::unknown; };
-    const fs::perms before = permissions();
+    ASSERT_EQ(fs::exists(target), c.how != written::anew);
+    const fs::perms permissions = c.how == written::anew ? fs::perms::unknown : fs::status(target).permissions();
+    const fileidentity earlier = c.how == written::anew ? fileidentity{} : identityof(target);
     {
         const ordinaryuser user;
         batsave(folder.string(), "voodoo.bat", "\r\nSET SST_GRXCLK=63");
     }
     c.check(folder.path());
-    if (before != fs::perms::unknown) {
-        EXPECT_EQ(permissions(), before) << "the file's permissions changed";
+    if (c.how != written::anew) {
+        EXPECT_EQ(fs::status(target).permissions(), permissions) << "the file's permissions changed";
+        EXPECT_EQ(identityof(target).file == earlier.file, c.how == written::inplace)
+            << (c.how == written::inplace ? "replaced by another file" : "written in place");
     }
 }
 
@@ -166,12 +176,12 @@ constexpr auto rwrwrw = fs::perms::owner_read | fs::perms::owner_write | fs::per
 
 INSTANTIATE_TEST_SUITE_P(Targets, Save,
     testing::Values(
-        savecase{"NewFile", need::nothing, [](const fs::path&) {},
+        savecase{"NewFile", need::nothing, written::anew, [](const fs::path&) {},
             [](const fs::path& f) {
                 EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
                 EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
             }},
-        savecase{"OwnFileKeepsItsPermissions", need::nothing,
+        savecase{"OwnFileReplacedKeepingItsPermissions", need::nothing, written::replaced,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", std::string(100, 'x'));
                 fs::permissions(f / "voodoo.bat", rw_r);
@@ -180,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
                 EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
             }},
-        savecase{"HardLinkedFileEveryNameSeesIt", need::nothing,
+        savecase{"HardLinkedFileEveryNameSeesIt", need::nothing, written::inplace,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", "old");
                 fs::create_hard_link(f / "voodoo.bat", f / "other.bat");
@@ -191,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 EXPECT_EQ(identityof(f / "voodoo.bat"), identityof(f / "other.bat"));
                 EXPECT_EQ(entries(f), (std::set<std::string>{"other.bat", "voodoo.bat"}));
             }},
-        savecase{"WritableFileInAClosedFolderWrittenInPlace", need::folderrights,
+        savecase{"WritableFileInAClosedFolder", need::folderrights, written::inplace,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", std::string(100, 'x'));
                 fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec);
@@ -200,18 +210,16 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
                 EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
             }},
-        savecase{"StickyFolderWrittenInPlace", need::folderrights,
+        savecase{"OwnFileInAStickyFolder", need::folderrights, written::inplace,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", "old");
                 fs::permissions(f, fs::perms::all | fs::perms::sticky_bit);
-                scratchfolder::write(f / "identity", std::to_string(identityof(f / "voodoo.bat").file));
             },
             [](const fs::path& f) {
                 EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
-                EXPECT_EQ(std::to_string(identityof(f / "voodoo.bat").file), scratchfolder::contents(f / "identity"));
-                EXPECT_EQ(entries(f), (std::set<std::string>{"identity", "voodoo.bat"}));
+                EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
             }},
-        savecase{"AnotherOwnersFileKeepsOwnerGroupAndPermissions", need::anotherowner,
+        savecase{"AnotherOwnersFileKeepsOwnerAndGroup", need::anotherowner, written::inplace,
             [](const fs::path& f) {
                 scratchfolder::write(f / "voodoo.bat", "old");
                 fs::permissions(f / "voodoo.bat", rwrwrw);
@@ -223,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 EXPECT_EQ(after.group, 0u);
                 EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
             }},
-        savecase{"LinkIsFollowedAndStays", need::symlinks,
+        savecase{"LinkIsFollowedAndStays", need::symlinks, written::replaced,
             [](const fs::path& f) {
                 ownfile(f / "real.bat", "old");
                 fs::permissions(f / "real.bat", rw_r);
@@ -234,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 EXPECT_EQ(scratchfolder::contents(f / "real.bat"), saved);
                 EXPECT_EQ(entries(f), (std::set<std::string>{"real.bat", "voodoo.bat"}));
             }},
-        savecase{"DanglingLinksMakeTheirTarget", need::symlinks,
+        savecase{"DanglingLinksMakeTheirTarget", need::symlinks, written::anew,
             [](const fs::path& f) {
                 fs::create_directory(f / "links");
                 ordinaryuser::lend(f / "links");
