@@ -5,7 +5,7 @@
 
 enum class need {
     nothing,
-    anotherowner, // a file of another owner than the saver
+    anotherowner, // a file of another owner or group than the saver
     folderrights, // folder permission bits: closed and sticky folders
     symlinks, // symbolic links anyone may make
     specialfiles, // named pipes, sockets and devices in folders

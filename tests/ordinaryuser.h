@@ -25,6 +25,8 @@ public:
     // Makes `path` itself (not what a folder holds) belong to the user that an
     // ordinaryuser switches to; nothing when there is no switch.
     static void lend(const std::filesystem::path& path);
+    // The same for the owner alone: the group stays root's.
+    static void lendowner(const std::filesystem::path& path);
 
     // True when an ordinaryuser switches to another user, so a file made
     // outside its scope belongs to someone else than the saver.

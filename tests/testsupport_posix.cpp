@@ -77,6 +77,12 @@ void ordinaryuser::lend(const std::filesystem::path& path)
         fail("lending to nobody");
 }
 
+void ordinaryuser::lendowner(const std::filesystem::path& path)
+{
+    if (root() && lchown(path.c_str(), nobody(), static_cast<gid_t>(-1)) != 0)
+        fail("lending to nobody");
+}
+
 bool ordinaryuser::switches()
 {
     return root();

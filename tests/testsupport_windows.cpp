@@ -16,6 +16,7 @@ ordinaryuser::ordinaryuser() = default;
 ordinaryuser::~ordinaryuser() = default;
 
 void ordinaryuser::lend(const std::filesystem::path&) {}
+void ordinaryuser::lendowner(const std::filesystem::path&) {}
 
 bool ordinaryuser::switches()
 {

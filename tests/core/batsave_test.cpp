@@ -231,6 +231,16 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 EXPECT_EQ(after.group, 0u);
                 EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
             }},
+        savecase{"AnotherGroupsFileKeepsItsGroup", need::anotherowner, written::inplace,
+            [](const fs::path& f) {
+                scratchfolder::write(f / "voodoo.bat", "old");
+                ordinaryuser::lendowner(f / "voodoo.bat");
+            },
+            [](const fs::path& f) {
+                EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
+                EXPECT_NE(identityof(f / "voodoo.bat").owner, 0u);
+                EXPECT_EQ(identityof(f / "voodoo.bat").group, 0u);
+            }},
         savecase{"LinkIsFollowedAndStays", need::symlinks, written::replaced,
             [](const fs::path& f) {
                 ownfile(f / "real.bat", "old");
