@@ -206,9 +206,9 @@ destination examine(const std::string& path)
     if (!allowed(file.path, W_OK))
         fail(errno);
 
-    // A rename is invisible only for the user's own file with no other name, in
-    // a folder where the user may make and rename files; a sticky folder is left
-    // to its own rules.
+    // A rename is invisible only for the user's own file (owner and group) with
+    // no other name, in a folder that is not sticky and where the user may make
+    // and rename files.
     const std::string folder = folderof(file.path);
     struct stat parent;
     const bool replaceable = found.st_nlink == 1 && found.st_uid == geteuid() && found.st_gid == getegid()
