@@ -56,14 +56,13 @@ failuremessage::failuremessage(const QString& what, const QString& reason, QWidg
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(size, size));
     icon->setAlignment(Qt::AlignTop);
-    auto* heading = new QLabel(what, this);
-    heading->setWordWrap(true);
+    auto* heading = new wrappingtext(what, this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(heading);
-    texts->addSpacing(heading->fontMetrics().height() / 2);
+    texts->addSpacing(fontMetrics().height() / 2);
     texts->addWidget(new wrappingtext(reason, this));
     auto* row = new QHBoxLayout;
     row->addWidget(icon);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QTextEdit>
 
@@ -66,6 +67,7 @@ failuremessage* onemessage(QWidget* window)
         return nullptr;
     failuremessage* message = messages.front();
     EXPECT_TRUE(message->isVisible());
+    EXPECT_LE(message->frameGeometry().width(), message->screen()->availableGeometry().width());
     for (const QTextEdit* shown : message->findChildren<QTextEdit*>()) {
         EXPECT_TRUE(message->rect().contains(shown->geometry()));
         EXPECT_LE(shown->document()->idealWidth(), shown->viewport()->width()) << shown->toPlainText().toStdString();
@@ -339,7 +341,8 @@ TEST_F(savealone, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens)
 // one shown and saved into: only its lists are empty.
 TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
 {
-    const fs::path closed = working.path() / "closed";
+    // A long name, which the message must show whole.
+    const fs::path closed = working.path() / ("closed" + std::string(200, 'c'));
     fs::create_directories(closed / "inside");
     scratchfolder::write(closed / "unseen.bat", "x");
     ordinaryuser::lend(working.path());
@@ -355,7 +358,7 @@ TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
         EXPECT_TRUE(message->text().contains("cannot list")) << message->text().toStdString();
         EXPECT_TRUE(message->text().contains(native(closed))) << message->text().toStdString();
         EXPECT_EQ(Dir1()->path(), qtpath(closed));
-        EXPECT_EQ(texts(Dir1()).last(), "closed");
+        EXPECT_EQ(texts(Dir1()).last(), QString::fromStdString(closed.filename().string()));
         EXPECT_EQ(File1()->count(), 0);
         EXPECT_EQ(Drive1()->currentData().toString(), driveof(qtpath(closed)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
