@@ -92,7 +92,7 @@ std::string unmet(need what)
 {
     switch (what) {
     case need::anotherowner:
-        return root() ? "" : "making a file of another owner needs root";
+        return root() ? "" : "making a file of another owner or group needs root";
     case need::tmpfs:
 #ifdef __linux__
         return root() ? "" : "mounting a tiny disk needs root";

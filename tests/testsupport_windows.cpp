@@ -29,7 +29,7 @@ std::string unmet(need what)
     case need::nothing:
         return "";
     case need::anotherowner:
-        return "a file's owner plays no part in how Windows saves it";
+        return "a file's owner and group play no part in how Windows saves it";
     case need::folderrights:
         return "a folder's read-only and sticky bits do not keep files out on Windows";
     case need::symlinks:
