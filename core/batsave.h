@@ -33,9 +33,15 @@ std::string batpath(const std::string& folder, const std::string& name);
 // disk is reported before the old bytes are touched. A file the user may not
 // write is refused, as an open for output would refuse it.
 //
+// On Windows, a file is written in place when it has other names (hard links)
+// and replaced otherwise, a symbolic link too (links are not followed there);
+// a read-only file is refused; the rename is written through to disk, so the
+// folder needs no flush of its own.
+//
 // On any failure no temporary file is left, an earlier file is untouched, and
 // std::system_error is thrown whose what() names the path and the reason: the
-// system's own, or one of saveerror below.
+// system's own (on Windows in its own words), or one of saveerror below; a
+// control character in the path is shown as in a DOS shell (^@, ^Z).
 void batsave(const std::string& folder, const std::string& name, const std::string& text);
 
 // Reasons of Kelmora's own for refusing a save, worded for the user.
