@@ -6,13 +6,14 @@
 
 #include "ui/distributor.h"
 #include "ui/navigator.h"
+#include "ui/picturebox.h"
 #include "ui/windowlayer.h"
 #include "ui_aboutfrm.h"
 
 aboutfrm::aboutfrm(navigator& windows)
     : ui(std::make_unique<Ui::aboutfrm>())
     , navigator_(windows)
-    , background_(":/about.jpg")
+    , background_(readpicture(":/about.jpg"))
 {
     ui->setupUi(this);
     // The labels keep the ordinary label colours over the black window.
@@ -38,7 +39,7 @@ aboutfrm::~aboutfrm() = default;
 
 void aboutfrm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawPixmap(0, 0, background_);
+    QPainter(this).drawImage(0, 0, background_);
 }
 
 void aboutfrm::command1_Click()

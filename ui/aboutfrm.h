@@ -1,7 +1,7 @@
 // Kelmora: the About window, the first window at start and the credits later.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -27,5 +27,5 @@ private:
 
     std::unique_ptr<Ui::aboutfrm> ui;
     navigator& navigator_;
-    QPixmap background_;
+    QImage background_;
 };

@@ -85,6 +85,8 @@ mainfrm::mainfrm(navigator& windows)
     ui->setupUi(this);
     setWindowTitle(distributor::caption);
     setWindowIcon(QIcon(":/kelmora.png"));
+    ui->Picture1->setpicture(":/3dfx-mark.jpg");
+    ui->Picture2->setpicture(":/logo-small.jpg");
     ui->battxt->setFont(fixedpitchfont());
     for (const binding& row : bindings()) {
         if (const auto* r = std::get_if<fieldrow>(&row))

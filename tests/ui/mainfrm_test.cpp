@@ -223,10 +223,10 @@ TEST_F(mainwindow, TabWalksTheFocusOrder)
         }
         return names;
     };
-    EXPECT_EQ(walk(21),
+    EXPECT_EQ(walk(23),
         QStringList({"redgchk", "greengchk", "bluegchk", "gchk", "refreshchk", "bppchk", "spinnchk", "textchk",
             "clockcmb", "memchk", "pcichk", "helpcmd", "aboutcmd", "Command1", "blurchk", "lightchk", "vsyncchk",
-            "Command3", "battxt", "Command2", "redgchk"}));
+            "Picture1", "Command3", "battxt", "Command2", "Picture2", "redgchk"}));
 
     for (const char* name : {"gchk", "redgchk", "greengchk", "bluegchk", "refreshchk"})
         click(box(name));
@@ -234,6 +234,22 @@ TEST_F(mainwindow, TabWalksTheFocusOrder)
     EXPECT_EQ(walk(10),
         QStringList({"redgchk", "redgtxt", "greengchk", "bluegchk", "gchk", "gtxt", "greengtxt", "bluegtxt",
             "refreshcmb", "refreshchk"}));
+}
+
+// A picture reached with Tab shows that it has the focus.
+TEST_F(mainwindow, PictureBoxesShowTheirFocus)
+{
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    for (auto [before, name] : {std::pair{"vsyncchk", "Picture1"}, std::pair{"Command2", "Picture2"}}) {
+        QWidget* picture = control(main, name);
+        ASSERT_NE(picture, nullptr);
+        const QImage unfocused = picture->grab().toImage();
+        control(main, before)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(picture->hasFocus()) << name;
+        EXPECT_NE(picture->grab().toImage(), unfocused) << name;
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Kelmora: start-up, the About window, and how the program ends.
 #include "uitest.h"
 
+#include <QFileInfo>
+#include <QPixmapCache>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +55,44 @@ TEST_F(startup, ClosingTheAboutWindowEndsWithoutAMainWindow)
     settle();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(programwindows().isEmpty());
+}
+
+// The key QPixmap(path) files a picture under in the pixmap cache: the path,
+// then its time, size and pixmap kind, each byte as two hex digits, low first.
+QString pixmapcachekey(const QString& path)
+{
+    const QFileInfo info(path);
+    QString key = "qt_pixmap" + info.absoluteFilePath();
+    const auto hex = [&key](auto value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t at = 0; at < sizeof value; ++at) {
+            key += QLatin1Char("0123456789abcdef"[bytes[at] & 0xf]);
+            key += QLatin1Char("0123456789abcdef"[bytes[at] >> 4]);
+        }
+    };
+    hex(static_cast<uint>(info.lastModified().toSecsSinceEpoch()));
+    hex(static_cast<quint64>(info.size()));
+    hex(0u);
+    return key;
+}
+
+TEST_F(startup, PicturesLeaveNothingInThePixmapCache)
+{
+    const QStringList pictures{":/about.jpg", ":/3dfx-mark.jpg", ":/logo-small.jpg"};
+    QPixmapCache::clear();
+    windows->showabout();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(findwindow("aboutfrm")));
+    settle();
+    click(control(findwindow("aboutfrm"), "Command1"));
+    settle();
+    QPixmap found;
+    for (const QString& picture : pictures)
+        EXPECT_FALSE(QPixmapCache::find(pixmapcachekey(picture), &found)) << picture.toStdString();
+
+    // The key is the one Qt uses: a picture read with QPixmap(path) is found under it.
+    const QPixmap cached(pictures.front());
+    EXPECT_TRUE(QPixmapCache::find(pixmapcachekey(pictures.front()), &found));
+    QPixmapCache::clear();
 }
 
 TEST_F(startup, AboutFromTheMainWindowKeepsEveryChoice)
