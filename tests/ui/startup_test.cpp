@@ -33,6 +33,23 @@ TEST_F(startup, ShowsTheAboutWindowAloneWithNoMainWindow)
         EXPECT_FALSE(control<QLabel>(about, label)->text().isEmpty()) << label;
 }
 
+// A border that shows against both the black window and the label itself.
+TEST_F(startup, AboutLabelsShowTheirBorders)
+{
+    windows->showabout();
+    QWidget* about = findwindow("aboutfrm");
+    ASSERT_TRUE(hascontrols(about, {"Label1", "Label2", "Label3"}));
+    const QImage shown = about->grab().toImage();
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        const QRect label = control(about, name)->geometry();
+        const QColor inside = shown.pixelColor(label.topLeft() + QPoint(4, 4));
+        for (const QPoint edge : {label.topLeft(), label.bottomRight()}) {
+            EXPECT_NE(shown.pixelColor(edge), QColor(Qt::black)) << name;
+            EXPECT_NE(shown.pixelColor(edge), inside) << name;
+        }
+    }
+}
+
 TEST_F(startup, OkLeadsToTheMainWindowInItsStartState)
 {
     QWidget* main = startintomain();
