@@ -2,6 +2,8 @@
 #include "ui/windowlayer.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QTimer>
 
 #include "ui/aboutfrm.h"
 #include "ui/failuremessage.h"
@@ -23,24 +25,55 @@ windowlayer::windowlayer()
 windowlayer::~windowlayer()
 {
     ending_ = true;
+    prepared_.reset();
     qDeleteAll(QSet<QObject*>(windows_));
 }
 
 void windowlayer::showmain()
 {
-    show(main_, [this] {
-        auto* main = new mainfrm(*this);
-        connect(main, &QObject::destroyed, this, [this] {
-            if (save_)
-                discard(save_);
-        });
-        return main;
+    show(main_, [this] { return prepared_ ? prepared_.release() : makemain(); });
+}
+
+mainfrm* windowlayer::makemain()
+{
+    auto* main = new mainfrm(*this);
+    connect(main, &QObject::destroyed, this, [this] {
+        if (save_)
+            discard(save_);
     });
+    return main;
 }
 
 void windowlayer::showabout()
 {
-    show(about_, [this] { return new aboutfrm(*this); });
+    show(about_, [this] {
+        auto* about = new aboutfrm(*this);
+        if (!main_ && !prepared_)
+            about->installEventFilter(this);
+        return about;
+    });
+}
+
+bool windowlayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        // Queued behind this paint, so the About window is on the screen first.
+        QTimer::singleShot(0, this, &windowlayer::preparemain);
+    }
+    return false;
+}
+
+void windowlayer::preparemain()
+{
+    if (main_ || prepared_ || ending_)
+        return;
+    prepared_.reset(makemain());
+    // Drawn once off the screen and given its system window now, so that the
+    // fonts, glyphs and style pieces it needs are ready when OK shows it.
+    QImage offscreen(prepared_->size(), QImage::Format_ARGB32_Premultiplied);
+    prepared_->render(&offscreen);
+    prepared_->winId();
 }
 
 void windowlayer::showhelp()
@@ -83,6 +116,7 @@ void windowlayer::forget(QObject* window)
     windows_.remove(window);
     if (windows_.isEmpty() && !ending_) {
         ending_ = true;
+        prepared_.reset();
         emit ended();
     }
 }
@@ -92,6 +126,7 @@ void windowlayer::endatonce()
     if (ending_)
         return;
     ending_ = true;
+    prepared_.reset();
     // The window whose button asked for this is still inside its click
     // handling, so the windows go now from the screen and are deleted once
     // control is back in the event loop.

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "ui/navigator.h"
 
 class aboutfrm;
@@ -23,6 +25,10 @@ class savefrm;
 // - the main window goes: the Save window goes with it;
 // - no window exists any more, shown or hidden: ended() is raised. A hidden
 //   window keeps the program running.
+// While the About window waits for the OK that leads to the main window, the
+// main window is made ahead, hidden, once About has painted, so that OK only
+// has to show it. Until then it is not a window of the program: closing About
+// ends the program and discards it.
 class windowlayer : public QObject, public navigator {
     Q_OBJECT
 
@@ -42,6 +48,10 @@ public:
 signals:
     void ended();
 
+protected:
+    // Sees the About window's first paint.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Shows the one window held in `slot`: creates it with `make` when there is
     // none, so its load handling runs; otherwise shows it as it was and brings
@@ -56,6 +66,8 @@ private:
         bringforward(slot);
     }
 
+    mainfrm* makemain();
+    void preparemain();
     void adopt(QWidget* window);
     void forget(QObject* window);
     void savegone();
@@ -64,6 +76,9 @@ private:
     bool ending_ = false;
     QPointer<aboutfrm> about_;
     QPointer<mainfrm> main_;
+    // The main window made ahead, hidden, while the About window waits for its
+    // OK; not yet a window of the program.
+    std::unique_ptr<mainfrm> prepared_;
     QPointer<helpfrm> help_;
     QPointer<savefrm> save_;
     // Where the main window stood when the Save window took its place.

@@ -74,6 +74,41 @@ TEST_F(startup, ClosingTheAboutWindowEndsWithoutAMainWindow)
     EXPECT_TRUE(programwindows().isEmpty());
 }
 
+// Once About has painted, the main window is made ahead, hidden.
+QWidget* madeahead()
+{
+    if (!QTest::qWaitFor([] { return findwindow("mainfrm") != nullptr; }, 2000))
+        return nullptr;
+    return findwindow("mainfrm");
+}
+
+TEST_F(startup, OkShowsTheMainWindowMadeAheadInItsStartState)
+{
+    windows->showabout();
+    QWidget* ahead = madeahead();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_FALSE(ahead->isVisible());
+    ASSERT_TRUE(findwindow("aboutfrm")->isVisible());
+
+    click(control(findwindow("aboutfrm"), "Command1"));
+    settle();
+    EXPECT_EQ(findwindow("aboutfrm"), nullptr);
+    EXPECT_EQ(findwindow("mainfrm"), ahead);
+    EXPECT_TRUE(ahead->isVisible());
+    EXPECT_EQ(dynamic_cast<choicehost&>(*ahead).choices(), kelmora::startstate());
+    EXPECT_EQ(programwindows().size(), 1);
+}
+
+TEST_F(startup, ClosingTheAboutWindowEndsAndDiscardsTheMainWindowMadeAhead)
+{
+    windows->showabout();
+    ASSERT_NE(madeahead(), nullptr);
+    findwindow("aboutfrm")->close();
+    settle();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(programwindows().isEmpty());
+}
+
 // The key QPixmap(path) files a picture under in the pixmap cache: the path,
 // then its time, size and pixmap kind, each byte as two hex digits, low first.
 QString pixmapcachekey(const QString& path)
