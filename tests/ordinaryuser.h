@@ -34,5 +34,7 @@ public:
 
 private:
     bool switched_ = false;
-    std::vector<unsigned> groups_; // root's supplementary groups, given back after
+    // Root's effective group and supplementary groups, given back after.
+    unsigned group_ = 0;
+    std::vector<unsigned> groups_;
 };

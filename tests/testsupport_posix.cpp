@@ -54,6 +54,7 @@ ordinaryuser::ordinaryuser()
     if (getgroups(static_cast<int>(groups.size()), groups.data()) < 0)
         fail("getgroups");
     groups_.assign(groups.begin(), groups.end());
+    group_ = getegid();
     const gid_t group = nogroup();
     if (setgroups(1, &group) != 0 || setegid(group) != 0 || seteuid(nobody()) != 0)
         fail("switching to nobody");
@@ -67,7 +68,7 @@ ordinaryuser::~ordinaryuser()
     const std::vector<gid_t> groups(groups_.begin(), groups_.end());
     // Root again first: only root may set the group and the groups.
     (void)!seteuid(0);
-    (void)!setegid(0);
+    (void)!setegid(group_);
     (void)!setgroups(groups.size(), groups.data());
 }
 
