@@ -9,7 +9,7 @@ enum class need {
     folderrights, // folder permission bits: closed and sticky folders
     symlinks, // symbolic links anyone may make
     specialfiles, // named pipes, sockets and devices in folders
-    tmpfs, // a tiny disk of its own, to run full
+    tmpfs, // mounts of its own (a tiny disk to run full, a file over a file)
 };
 
 // Why a case with this need means nothing or cannot run here; empty when it can.

@@ -13,6 +13,7 @@
 #include <sys/mount.h>
 #endif
 
+#include "bindmount.h"
 #include "bytenames.h"
 #include "fileidentity.h"
 #include "needs.h"
@@ -143,6 +144,27 @@ tmpfsmount::tmpfsmount(std::string at, const std::string& size)
         why_ = "cannot mount a tmpfs here: " + std::generic_category().message(errno);
 #else
     why_ = "mounting a tmpfs needs Linux";
+#endif
+}
+
+bindmount::bindmount(const std::filesystem::path& source, std::filesystem::path onto)
+    : onto_(std::move(onto))
+{
+#ifdef __linux__
+    mounted_ = mount(source.c_str(), onto_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (!mounted_)
+        why_ = "cannot mount a file over another here: " + std::generic_category().message(errno);
+#else
+    (void)source;
+    why_ = "mounting a file over another needs Linux";
+#endif
+}
+
+bindmount::~bindmount()
+{
+#ifdef __linux__
+    if (mounted_)
+        umount2(onto_.c_str(), MNT_DETACH);
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include <direct.h>
 #include <windows.h>
 
+#include "bindmount.h"
 #include "bytenames.h"
 #include "fileidentity.h"
 #include "needs.h"
@@ -79,3 +80,11 @@ void makefolderinbytes(const std::string& bytes)
     if (_mkdir(bytes.c_str()) != 0)
         throw std::system_error(errno, std::generic_category(), "_mkdir");
 }
+
+bindmount::bindmount(const std::filesystem::path&, std::filesystem::path onto)
+    : onto_(std::move(onto))
+    , why_("mounting a file over another needs Linux")
+{
+}
+
+bindmount::~bindmount() = default;

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "bytenames.h"
+#include "bindmount.h"
 #include "core/batgen.h"
 #include "core/batsave.h"
 #include "fileidentity.h"
@@ -282,17 +283,18 @@ struct failcase {
     friend void PrintTo(const failcase& c, std::ostream* out) { *out << c.name; }
 };
 
-// Where a fault is prepared: the scratch folder, and a tiny disk mounted in it
-// for as long as the test runs.
+// Where a fault is prepared: the scratch folder, and what is mounted in it for
+// as long as the test runs.
 struct faultsite {
     fs::path folder;
     std::unique_ptr<tmpfsmount> disk;
+    std::unique_ptr<bindmount> cover;
 };
 
 class FailedSave : public testing::TestWithParam<failcase> {
 protected:
     scratchfolder folder;
-    faultsite site{folder.path(), nullptr}; // unmounted before the folder goes
+    faultsite site{folder.path(), nullptr, nullptr}; // unmounted before the folder goes
 };
 
 TEST_P(FailedSave, ReportsThePathAndChangesNothing)
@@ -437,6 +439,17 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
             reason(saveerror::issocket)},
         failcase{"FullDiskKeepsTheEarlierFile", need::tmpfs, [](faultsite& s) { return in(smalldisk(s), "voodoo.bat"); },
             reason(std::errc::no_space_on_device), true},
+        // The temporary file is written, but no rename can replace a file
+        // mounted over, so the last step fails.
+        failcase{"RenameRefused", need::tmpfs,
+            [](faultsite& s) {
+                ownfile(s.folder / "cover.bat", "cover");
+                s.cover = std::make_unique<bindmount>(s.folder / "cover.bat", s.folder / "voodoo.bat");
+                if (!s.cover->mounted())
+                    throw std::runtime_error(s.cover->why());
+                return in(s.folder, "voodoo.bat");
+            },
+            reason(std::errc::device_or_resource_busy)},
         // Written in place for its second name, so room is asked for first.
         failcase{"FullDiskLeavesAFileWrittenInPlaceUntouched", need::tmpfs,
             [](faultsite& s) {
