@@ -133,8 +133,9 @@ int main(int argc, char* argv[])
     settle();
 
     if (pictures.failed()) {
-        std::fprintf(stderr, "If the windows changed on purpose, make the pictures again with\n"
-                             "  cmake --build %s --target pictures\nand commit docs/*.png.\n",
+        std::fprintf(stderr,
+            "If the windows changed on purpose, make the pictures again with\n"
+            "  cmake --build %s --target pictures\nand commit docs/*.png.\n",
             KELMORA_BUILD_FOLDER);
         return 1;
     }
