@@ -241,7 +241,7 @@ TEST_F(savealone, OpeningAnAncestorGoesUp)
 {
     fs::create_directory(working.path() / "games");
     Dir1()->setpath(native(working.path() / "games"));
-    openfolder(working.path().filename().c_str());
+    openfolder(qtpath(working.path().filename()));
     EXPECT_EQ(Dir1()->path(), qtpath(working.path()));
 }
 
@@ -341,6 +341,8 @@ TEST_F(savealone, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens)
 // one shown and saved into: only its lists are empty.
 TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
 {
+    if (const std::string why = unmet(need::folderrights); !why.empty())
+        GTEST_SKIP() << why;
     // A long name, which the message must show whole.
     const fs::path closed = working.path() / ("closed" + std::string(200, 'c'));
     fs::create_directories(closed / "inside");
