@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Kelmora (`./kelmora.sh start`) or runs every test (`./kelmora.sh test`).
+# Sets up, builds and starts Kelmora (`./kelmora.sh start`), runs every test (`./kelmora.sh test`),
+# or builds the Windows program (`./kelmora.sh windows`).
 set -euo pipefail
 # Kelmora saves into its working folder by default: the folder this was run from.
 caller=$PWD
@@ -103,8 +104,13 @@ test)
     check_package
     test_windows_core
     ;;
+windows)
+    # Qt for Windows is built from Debian's source of the installed host tools, once per machine.
+    install_missing cmake ninja-build dpkg-dev qt6-base-dev-tools fonts-liberation zip "${windows_packages[@]}"
+    exec tools/windows/build.sh
+    ;;
 *)
-    echo "usage: $0 [start|test]" >&2
+    echo "usage: $0 [start|test|windows]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds kelmora.exe for 64-bit Windows against a static Qt made for it, runs the tests under
+# Wine, and packs the program with its README and LICENSE in a zip.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=build-windows-app
+jobs=${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+qt=$(tools/windows/qt.sh)
+
+# The Wine prefix the toolchain file gives the tests, made ready before the first test program
+# starts in it. Wine hands no QT_ variable of the environment to a Windows program, so the
+# folder of fonts the offscreen platform reads on Windows is set in the prefix's own
+# environment: the Liberation fonts, of the same measure as Arial and Courier New.
+prepare_wine() {
+    local wine=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$PWD/$build/winehome" WINEPREFIX="$PWD/$build/wineprefix"
+        WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d)
+    [ -f "$build/wineprefix/fonts-set" ] && return
+    mkdir -p "$build/winehome"
+    "${wine[@]}" wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'Z:\usr\share\fonts\truetype\liberation' /f \
+        >/dev/null
+    "${wine[@]}" wineserver -w
+    touch "$build/wineprefix/fonts-set"
+}
+prepare_wine
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+        -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=OFF
+fi
+nice cmake --build "$build" -j "$jobs"
+
+# Left out, as Wine is not Windows here: its sort keys order neither digits as numbers nor
+# case as Windows' own do (the comparison itself is right, the keys are not).
+wine_differs='naturalorder\.'
+# Left out, as Windows forbids it: removing the folder a program is working in.
+windows_forbids='VanishedWorkingFolder'
+echo "Under Wine, left out: the natural order of names (Wine's sort keys differ from Windows'), and a working"
+echo "folder removed while in use (Windows forbids it)."
+passed=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -E "$wine_differs|$windows_forbids" </dev/null || passed=$?
+WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
+[ "$passed" -eq 0 ]
+
+version=$(sed -n 's/^#define KELMORA_VERSION "\(.*\)"$/\1/p' "$build/generated/ui/projectinfo.h")
+zip=$PWD/$build/kelmora-$version-windows-x86_64.zip
+staging=$build/zip
+rm -rf "$staging" "$zip"
+mkdir -p "$staging"
+# Without its symbols the program is half the size; the build folder keeps them. The texts are
+# named as Windows opens them with a double click.
+x86_64-w64-mingw32-strip -o "$staging/kelmora.exe" "$build/ui/kelmora.exe"
+cp README.md "$staging/README.txt"
+cp LICENSE "$staging/LICENSE.txt"
+(cd "$staging" && zip -q -X "$zip" kelmora.exe README.txt LICENSE.txt)
+echo "Built $zip"
