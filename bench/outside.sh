@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Measures the real program from outside, as the X server sees it, in interleaved
+# rounds beside two plain Qt windows built in bench/anchors.cpp: a window of one
+# label and a form of 30 controls. Each round starts, in turn:
+#   kelmora          About mapped; OK clicked; main window mapped and painted; memory with it open
+#   anchors label    mapped
+#   anchors form     mapped; memory with it open
+# and the medians and ratios follow.
+#
+#   bench/outside.sh BUILD_FOLDER [ROUNDS]      (needs a build with KELMORA_BUILD_BENCH=ON)
+#
+# Runs itself on a virtual display when there is none (xvfb-run).
+set -euo pipefail
+build=$(cd "${1:?usage: $0 BUILD_FOLDER [ROUNDS]}" && pwd)
+rounds=${2:-15}
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$rounds"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Built here, against libX11 and the XTest runtime library only, so that measuring
+# needs no package beyond those the tests install.
+g++ -O2 -std=c++20 -o "$work/startwatch" "$here/startwatch.cpp" -lX11 \
+    "$(ldconfig -p | awk '/libXtst\.so\.6 / {print $NF; exit}')"
+
+kelmora=$(find "$build" -name kelmora -type f -perm -u+x | head -n 1)
+anchors="$build/bench/anchors"
+cd "$work"
+for round in $(seq "$rounds"); do
+    # OK on the About window: Command1 in aboutfrm.ui, 120,304 153x41.
+    echo "kelmora $("$work/startwatch" --click 196,324 -- "$kelmora" 2>/dev/null)"
+    echo "label $("$work/startwatch" -- "$anchors" label 2>/dev/null)"
+    echo "form $("$work/startwatch" -- "$anchors" form 2>/dev/null)"
+done | tee "$work/rounds"
+
+median() { # median of the field $2 over the lines of $1
+    grep "^$1 " "$work/rounds" | tr ' ' '\n' | sed -n "s/^$2=//p" | sort -g |
+        awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'
+}
+about=$(median kelmora mapped_ms)
+label=$(median label mapped_ms)
+painted=$(median kelmora click_to_painted_ms)
+rss=$(median kelmora rss_kib)
+formrss=$(median form rss_kib)
+anon=$(median kelmora anon_kib)
+formanon=$(median form anon_kib)
+echo "medians over $rounds rounds:"
+awk -v a="$about" -v l="$label" 'BEGIN {printf "  About mapped %.2f ms, one-label window %.2f ms: %.3fx\n", a, l, a/l}'
+echo "  OK to the main window painted: $painted ms"
+awk -v r="$rss" -v f="$formrss" 'BEGIN {printf "  resident with the main window %d KiB, 30-control form %d KiB: %.3fx\n", r, f, r/f}'
+awk -v r="$anon" -v f="$formanon" 'BEGIN {printf "  anonymous with the main window %d KiB, 30-control form %d KiB: %.3fx\n", r, f, r/f}'
