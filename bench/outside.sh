@@ -3,6 +3,7 @@
 # rounds beside two plain Qt windows built in bench/anchors.cpp: a window of one
 # label and a form of 30 controls. Each round starts, in turn:
 #   kelmora          About mapped; OK clicked; main window mapped and painted; memory with it open
+#   kelmora --close  About mapped; About closed by its frame; the program exited
 #   anchors label    mapped
 #   anchors form     mapped; memory with it open
 # and the medians and ratios follow.
@@ -32,6 +33,7 @@ cd "$work"
 for round in $(seq "$rounds"); do
     # OK on the About window: Command1 in aboutfrm.ui, 120,304 153x41.
     echo "kelmora $("$work/startwatch" --click 196,324 -- "$kelmora" 2>/dev/null)"
+    echo "closing $("$work/startwatch" --close -- "$kelmora" 2>/dev/null)"
     echo "label $("$work/startwatch" -- "$anchors" label 2>/dev/null)"
     echo "form $("$work/startwatch" -- "$anchors" form 2>/dev/null)"
 done | tee "$work/rounds"
@@ -50,5 +52,6 @@ formanon=$(median form anon_kib)
 echo "medians over $rounds rounds:"
 awk -v a="$about" -v l="$label" 'BEGIN {printf "  About mapped %.2f ms, one-label window %.2f ms: %.3fx\n", a, l, a/l}'
 echo "  OK to the main window painted: $painted ms"
+echo "  About closed at start to the program exited: $(median closing close_to_exit_ms) ms"
 awk -v r="$rss" -v f="$formrss" 'BEGIN {printf "  resident with the main window %d KiB, 30-control form %d KiB: %.3fx\n", r, f, r/f}'
 awk -v r="$anon" -v f="$formanon" 'BEGIN {printf "  anonymous with the main window %d KiB, 30-control form %d KiB: %.3fx\n", r, f, r/f}'

@@ -1,11 +1,12 @@
 // Kelmora benchmarks: times a program's windows from outside, as the X server sees them.
 //
-//   startwatch [--click X,Y] -- PROGRAM [ARGS...]
+//   startwatch [--click X,Y | --close] -- PROGRAM [ARGS...]
 //
 // Starts PROGRAM and prints the milliseconds until its first window is mapped. With --click, it
 // then waits for the program to go idle, clicks at X,Y of that window and prints the milliseconds
 // until the next window of the program is mapped and painted (its bottom-left pixel takes the
-// window colour). Last, once the program has been left alone for a second, it prints the
+// window colour). With --close, it then closes that window as a window manager
+// would and prints the milliseconds until the program has exited. Otherwise, once the program has been left alone for a second, it prints the
 // program's resident and anonymous memory from /proc, and ends the program.
 //
 // Built by bench/outside.sh with only libX11 and the XTest runtime library, so that the
@@ -82,13 +83,17 @@ std::string status(pid_t pid, const char* field)
 int main(int argc, char* argv[])
 {
     int clickx = -1, clicky = -1;
+    bool close = false;
     int at = 1;
     if (at + 1 < argc && std::strcmp(argv[at], "--click") == 0) {
         std::sscanf(argv[at + 1], "%d,%d", &clickx, &clicky);
         at += 2;
+    } else if (at < argc && std::strcmp(argv[at], "--close") == 0) {
+        close = true;
+        at += 1;
     }
     if (at >= argc || std::strcmp(argv[at], "--") != 0 || at + 1 >= argc) {
-        std::fprintf(stderr, "usage: %s [--click X,Y] -- PROGRAM [ARGS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--click X,Y | --close] -- PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -140,6 +145,25 @@ int main(int argc, char* argv[])
         while (pixelat(display, next, 2, shape.height - 3) != 0xefefef && since(clicked) < 10000)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         std::printf(" click_to_painted_ms=%.2f", since(clicked));
+    }
+
+    if (close) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = first;
+        message.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        message.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, first, False, NoEventMask, &message);
+        XSync(display, False);
+        const auto closed = clock_type::now();
+        while (waitpid(pid, nullptr, WNOHANG) == 0 && since(closed) < 10000)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::printf(" close_to_exit_ms=%.2f\n", since(closed));
+        XCloseDisplay(display);
+        return 0;
     }
 
     std::this_thread::sleep_for(std::chrono::seconds(1));
