@@ -46,6 +46,7 @@ using helpwindow = windowstest;
 TEST_F(helpwindow, OpensOnceBesideTheMainWindow)
 {
     QWidget* main = startintomain();
+    ASSERT_NE(main, nullptr);
     click(control(main, "helpcmd"));
     QWidget* help = findwindow("helpfrm");
     ASSERT_NE(help, nullptr);
@@ -58,6 +59,7 @@ TEST_F(helpwindow, OpensOnceBesideTheMainWindow)
 TEST_F(helpwindow, OkLeavesTheMainWindowAsItWas)
 {
     QWidget* main = startintomain();
+    ASSERT_NE(main, nullptr);
     click(control(main, "blurchk"));
     click(control(main, "gchk"));
     const kelmora::tweakset before = dynamic_cast<choicehost&>(*main).choices();

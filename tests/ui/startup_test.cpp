@@ -25,7 +25,7 @@ TEST_F(startup, ShowsTheAboutWindowAloneWithNoMainWindow)
 {
     windows->showabout();
     QWidget* about = findwindow("aboutfrm");
-    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(hascontrols(about, {"Label1", "Label2", "Label3"}));
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(programwindows().size(), 1);
     EXPECT_EQ(findwindow("mainfrm"), nullptr);
@@ -53,7 +53,7 @@ TEST_F(startup, AboutLabelsShowTheirBorders)
 TEST_F(startup, OkLeadsToTheMainWindowInItsStartState)
 {
     QWidget* main = startintomain();
-    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(hascontrols(main, {"clockcmb", "refreshcmb", "battxt"}));
     EXPECT_EQ(findwindow("aboutfrm"), nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(dynamic_cast<choicehost&>(*main).choices(), kelmora::startstate());
@@ -150,6 +150,7 @@ TEST_F(startup, PicturesLeaveNothingInThePixmapCache)
 TEST_F(startup, AboutFromTheMainWindowKeepsEveryChoice)
 {
     QWidget* main = startintomain();
+    ASSERT_TRUE(hascontrols(main, {"memchk", "redgchk", "redgtxt", "aboutcmd"}));
     click(control(main, "memchk"));
     click(control(main, "redgchk"));
     auto* red = control<QLineEdit>(main, "redgtxt");
@@ -175,6 +176,7 @@ TEST_F(startup, AboutFromTheMainWindowKeepsEveryChoice)
 TEST_F(startup, QuitEndsAtOnceClosingHelpAndAbout)
 {
     QWidget* main = startintomain();
+    ASSERT_NE(main, nullptr);
     click(control(main, "helpcmd"));
     click(control(main, "aboutcmd"));
     ASSERT_EQ(programwindows().size(), 3);
@@ -191,6 +193,7 @@ TEST_F(startup, QuitEndsAtOnceClosingHelpAndAbout)
 TEST_F(startup, ClosingTheMainWindowLeavesHelpUntilItsOk)
 {
     QWidget* main = startintomain();
+    ASSERT_NE(main, nullptr);
     click(control(main, "helpcmd"));
     main->close();
     settle();
@@ -207,6 +210,7 @@ TEST_F(startup, ClosingTheMainWindowLeavesHelpUntilItsOk)
 TEST_F(startup, MainWindowShownAgainAfterCloseStartsAfresh)
 {
     QWidget* main = startintomain();
+    ASSERT_NE(main, nullptr);
     click(control(main, "aboutcmd"));
     click(control(main, "bppchk"));
     main->close();
@@ -214,7 +218,7 @@ TEST_F(startup, MainWindowShownAgainAfterCloseStartsAfresh)
     click(control(findwindow("aboutfrm"), "Command1"));
     settle();
     main = findwindow("mainfrm");
-    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(hascontrols(main, {"bppchk", "clockcmb"}));
     EXPECT_FALSE(control<QCheckBox>(main, "bppchk")->isChecked());
     EXPECT_EQ(control<QComboBox>(main, "clockcmb")->count(), 11);
 }
@@ -239,6 +243,7 @@ TEST_P(windowframe, MatchesItsLayout)
     QWidget* window = nullptr;
     if (c.opener) {
         QWidget* main = startintomain();
+    ASSERT_NE(main, nullptr);
         if (*c.opener)
             click(control(main, c.opener));
         window = findwindow(c.name);

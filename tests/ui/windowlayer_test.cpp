@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, savegone,
 TEST_F(windowstest, MainWindowGoneTakesTheSaveWindowWithIt)
 {
     QWidget* main = startintomain();
+    ASSERT_NE(main, nullptr);
     click(control(main, "Command2"));
     ASSERT_NE(findwindow("savefrm"), nullptr);
     main->close();
@@ -76,6 +77,7 @@ TEST_F(windowstest, MainWindowGoneTakesTheSaveWindowWithIt)
 TEST_F(windowstest, EndingAtOnceWithTheSaveWindowOpenShowsNothingAgain)
 {
     QWidget* main = startintomain();
+    ASSERT_NE(main, nullptr);
     click(control(main, "Command2"));
     ASSERT_NE(findwindow("savefrm"), nullptr);
     showcounter counter(main);
