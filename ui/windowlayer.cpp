@@ -98,8 +98,8 @@ void windowlayer::savegone()
     // Nothing comes back while the program is ending at once.
     if (!main_ || ending_)
         return;
-    // Shown again without an explicit place, the main window would be placed
-    // anew by the window manager.
+    // Back where it stood, at its size and in its state, whatever the window
+    // system did with it while it was hidden.
     main_->restoreGeometry(mainplace_);
     bringforward(main_);
 }
