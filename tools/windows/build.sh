@@ -8,22 +8,6 @@ jobs=${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 qt=$(tools/windows/qt.sh)
 
-# The Wine prefix the toolchain file gives the tests, made ready before the first test program
-# starts in it. Wine hands no QT_ variable of the environment to a Windows program, so the
-# folder of fonts the offscreen platform reads on Windows is set in the prefix's own
-# environment: the Liberation fonts, of the same measure as Arial and Courier New.
-prepare_wine() {
-    local wine=(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$PWD/$build/winehome" WINEPREFIX="$PWD/$build/wineprefix"
-        WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d)
-    [ -f "$build/wineprefix/fonts-set" ] && return
-    mkdir -p "$build/winehome"
-    "${wine[@]}" wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'Z:\usr\share\fonts\truetype\liberation' /f \
-        >/dev/null
-    "${wine[@]}" wineserver -w
-    touch "$build/wineprefix/fonts-set"
-}
-prepare_wine
-
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
