@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds kelmora.exe for 64-bit Windows against a static Qt made for it, runs the tests under
-# Wine, and packs the program with its README and LICENSE in a zip.
+# Wine, and packs the program with its README and LICENSE in a zip. KELMORA_JOBS sets how many
+# compile jobs run at once.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build-windows-app

@@ -2,6 +2,7 @@
 # Builds Qt for 64-bit Windows, statically, once per machine, and prints its install prefix.
 # The source is Debian's own qt6-base at the version of the installed host tools (moc, rcc, uic),
 # fetched through a private apt configuration so the system's own stays untouched.
+# KELMORA_JOBS sets how many compile jobs run at once (8 unless set).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 project_toolchain=$(cd "$here/../.." && pwd)/cmake/mingw-w64-x86_64.cmake
@@ -14,7 +15,7 @@ stamp=$prefix/kelmora-built
 toolchain=$cache/mingw-w64-x86_64.cmake
 
 # Off: what Kelmora does not use. Tablet events need wintab, which Debian's source leaves out.
-# OpenGL keeps its default: without it the windows platform plugin of this version fails to build.
+# OpenGL keeps its default: turning it off breaks the windows platform plugin of this version.
 options=(
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
