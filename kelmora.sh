@@ -54,14 +54,14 @@ test_windows_core() {
     return "$passed"
 }
 
-# Packs the Debian package in the build folder and checks it as a distribution would: lintian finds no error,
+# Packs the Debian package in the build folder and checks it as a distribution would: lintian finds no error or warning,
 # the menu entry and the metainfo pass their validators, and the package holds the files it must.
 check_package() {
     rm -f "$build"/kelmora_*.deb
     (cd "$build" && cpack -G DEB >/dev/null)
     local deb id=org.example.Kelmora unpacked=$build/package-check
     deb=$(echo "$build"/kelmora_*.deb)
-    lintian --fail-on error "$deb"
+    lintian --fail-on error,warning "$deb"
     rm -rf "$unpacked"
     dpkg-deb -x "$deb" "$unpacked"
     desktop-file-validate "$unpacked/usr/share/applications/$id.desktop"
@@ -85,7 +85,7 @@ check_package() {
         echo "The package does not hold the files it should (- expected, + found)." >&2
         return 1
     fi
-    echo "Package $deb: lintian, desktop-file-validate and appstreamcli found no error; its files are complete."
+    echo "Package $deb: lintian, desktop-file-validate and appstreamcli passed; it holds every file it should."
 }
 
 case "$action" in
