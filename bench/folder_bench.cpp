@@ -4,7 +4,7 @@
 // opening an empty one, x_empty the ratio.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 
 #include <filesystem>
@@ -132,14 +132,3 @@ BENCHMARK(FirstVisit)->Apply(sized);
 BENCHMARK(OpenAgain)->Apply(sized);
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
