@@ -8,6 +8,7 @@ cd "$(dirname "$0")"
 
 action=${1:-start}
 build=build
+jobs=$(nproc 2>/dev/null || echo 2)
 start_packages=(cmake g++ make qt6-base-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
 # For packing and checking the Debian package.
@@ -33,21 +34,22 @@ configure_and_build() {
     else
         cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     fi
-    cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+    cmake --build "$build" -j "$jobs"
 }
 
 # The core and its tests, built for Windows and run under Wine, in a build folder of their own; the test
 # programs take no input, so Wine gets none either.
 windows_packages=(googletest g++-mingw-w64-x86-64-posix wine wine64)
 test_windows_core() {
-    local windows=build-windows jobs
-    jobs=$(nproc 2>/dev/null || echo 2)
+    local windows=build-windows
     if [ ! -f "$windows/CMakeCache.txt" ]; then
         cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DKELMORA_BUILD_UI=OFF -DKELMORA_BUILD_BENCH=OFF -DKELMORA_BUILD_TESTS=ON
     fi
     cmake --build "$windows" -j "$jobs"
     local passed=0
+    echo "The core's tests on Windows, under Wine. Cases about file permissions, links, special files and full disks"
+    echo "mean nothing there or cannot be made there; they skip and say why (ctest --test-dir $windows -V)."
     ctest --test-dir "$windows" --output-on-failure -j "$jobs" </dev/null || passed=$?
     # The Wine server of the build's own prefix would linger a few seconds.
     WINEPREFIX="$PWD/$windows/wineprefix" wineserver -k 2>/dev/null || true
@@ -100,7 +102,7 @@ start)
 test)
     install_missing "${start_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"
     configure_and_build -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=ON
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+    ctest --test-dir "$build" --output-on-failure -j "$jobs"
     check_package
     test_windows_core
     ;;
