@@ -48,7 +48,7 @@ test_windows_core() {
     fi
     cmake --build "$windows" -j "$jobs"
     local passed=0
-    echo "The core's tests on Windows, under Wine. Cases about file permissions, links, special files and full disks"
+    echo "The core's tests on Windows, under Wine. Cases about file permissions, links, pipes, sockets, devices and full disks"
     echo "mean nothing there or cannot be made there; they skip and say why (ctest --test-dir $windows -V)."
     ctest --test-dir "$windows" --output-on-failure -j "$jobs" </dev/null || passed=$?
     # The Wine server of the build's own prefix would linger a few seconds.

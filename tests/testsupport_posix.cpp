@@ -18,7 +18,7 @@
 #include "fileidentity.h"
 #include "needs.h"
 #include "ordinaryuser.h"
-#include "specialfiles.h"
+#include "nonfiles.h"
 #include "tmpfsmount.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "fileidentity.h"
 #include "needs.h"
 #include "ordinaryuser.h"
-#include "specialfiles.h"
+#include "nonfiles.h"
 #include "tmpfsmount.h"
 
 ordinaryuser::ordinaryuser() = default;
@@ -35,7 +35,7 @@ std::string unmet(need what)
         return "a folder's read-only and sticky bits do not keep files out on Windows";
     case need::symlinks:
         return "making symbolic links needs a privilege on Windows that users lack";
-    case need::specialfiles:
+    case need::nonfiles:
         return "named pipes, sockets and devices do not live in folders on Windows";
     case need::tmpfs:
         return "a tiny disk of its own needs Linux's tmpfs";

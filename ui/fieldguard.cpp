@@ -13,7 +13,7 @@ bool iscontrol(QChar c)
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
-bool isbatchspecial(QChar c)
+bool isshellcharacter(QChar c)
 {
     return QStringView(u"<>|&^%").contains(c);
 }
@@ -47,7 +47,7 @@ private:
 
 void guardgamma(QLineEdit* field)
 {
-    field->setValidator(new dropping([](QChar c) { return iscontrol(c) || isbatchspecial(c); }, field));
+    field->setValidator(new dropping([](QChar c) { return iscontrol(c) || isshellcharacter(c); }, field));
 }
 
 void guardfilename(QLineEdit* field)

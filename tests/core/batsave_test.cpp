@@ -19,7 +19,7 @@
 #include "needs.h"
 #include "ordinaryuser.h"
 #include "scratchfolder.h"
-#include "specialfiles.h"
+#include "nonfiles.h"
 #include "tmpfsmount.h"
 
 using namespace kelmora;
@@ -414,23 +414,23 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 return in(f, "loop.bat");
             },
             reason(std::errc::too_many_symbolic_link_levels)},
-        failcase{"LinkToADevice", need::specialfiles,
+        failcase{"LinkToADevice", need::nonfiles,
             [](faultsite& s) {
                 const fs::path& f = s.folder;
                 fs::create_symlink("/dev/null", f / "null.bat");
                 return in(f, "null.bat");
             },
             reason(saveerror::isdevice)},
-        failcase{"Device", need::specialfiles, [](faultsite&) { return in("/dev", "null"); },
+        failcase{"Device", need::nonfiles, [](faultsite&) { return in("/dev", "null"); },
             reason(saveerror::isdevice)},
-        failcase{"NamedPipe", need::specialfiles,
+        failcase{"NamedPipe", need::nonfiles,
             [](faultsite& s) {
                 const fs::path& f = s.folder;
                 makefifo(f / "pipe.bat");
                 return in(f, "pipe.bat");
             },
             reason(saveerror::ispipe)},
-        failcase{"Socket", need::specialfiles,
+        failcase{"Socket", need::nonfiles,
             [](faultsite& s) {
                 const fs::path& f = s.folder;
                 makesocket(f / "socket.bat");

@@ -4,6 +4,6 @@
 #include <filesystem>
 
 // A named pipe and a listening-less local socket at `path`. Only where
-// unmet(need::specialfiles) is empty.
+// unmet(need::nonfiles) is empty.
 void makefifo(const std::filesystem::path& path);
 void makesocket(const std::filesystem::path& path);
