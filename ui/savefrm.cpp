@@ -18,7 +18,7 @@
 
 savefrm::savefrm(choicehost& host)
     : ui(std::make_unique<Ui::savefrm>())
-    , host_(&host)
+    , host_(host)
 {
     ui->setupUi(this);
     ui->Label1->setFont(fixedpitchfont());
@@ -74,8 +74,8 @@ void savefrm::command1_Click()
 
 void savefrm::Command2_Click()
 {
-    const std::string text = kelmora::batgen(host_->choices());
-    host_->setbattxt(text);
+    const std::string text = kelmora::batgen(host_.choices());
+    host_.setbattxt(text);
     const QString folder = nativefolder(ui->Dir1->path());
     const QString name = ui->filenamn->text();
     // The system takes paths in its code page; a character the code page

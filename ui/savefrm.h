@@ -28,5 +28,5 @@ private:
     void Command2_Click();
 
     std::unique_ptr<Ui::savefrm> ui;
-    choicehost* host_;
+    choicehost& host_;
 };
