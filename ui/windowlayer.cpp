@@ -2,7 +2,7 @@
 #include "ui/windowlayer.h"
 
 #include <QApplication>
-#include <QImage>
+#include <QBackingStore>
 #include <QTimer>
 
 #include "ui/aboutfrm.h"
@@ -69,11 +69,16 @@ void windowlayer::preparemain()
     if (main_ || prepared_ || ending_)
         return;
     prepared_.reset(makemain());
-    // Drawn once off the screen and given its system window now, so that the
-    // fonts, glyphs and style pieces it needs are ready when OK shows it.
-    QImage offscreen(prepared_->size(), QImage::Format_ARGB32_Premultiplied);
-    prepared_->render(&offscreen);
+    // Given its system window and drawn once into its own backing store now, so
+    // that the fonts, glyphs and style pieces it needs, and the memory it draws
+    // into, are ready when OK shows it.
     prepared_->winId();
+    QBackingStore* store = prepared_->backingStore();
+    const QRect whole(QPoint(), prepared_->size());
+    store->resize(whole.size());
+    store->beginPaint(whole);
+    prepared_->render(store->paintDevice());
+    store->endPaint();
 }
 
 void windowlayer::showhelp()
