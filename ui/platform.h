@@ -11,3 +11,6 @@ bool isuserdrive(const QStorageInfo& volume);
 // Whether the windows can be shown here; when they cannot, the user has been told why
 // on standard error, naming `program` as started.
 bool displayavailable(const char* program);
+
+// Hands the pages of freed memory back to the system.
+void releasefreememory();

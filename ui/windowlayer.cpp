@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QPixmapCache>
 #include <QTimer>
 
 #include "ui/aboutfrm.h"
@@ -11,6 +12,7 @@
 #include "ui/helpfrm.h"
 #include "ui/keyrules.h"
 #include "ui/mainfrm.h"
+#include "ui/platform.h"
 #include "ui/savefrm.h"
 
 windowlayer::windowlayer()
@@ -20,6 +22,11 @@ windowlayer::windowlayer()
     // The controls have fixed places and sizes, so captions get a font of the size they were laid out for.
     QApplication::setFont(dialogfont());
     new keyrules(this);
+    // What a window leaves behind is dropped a moment after it goes, once the
+    // windows left have drawn themselves again.
+    leftovers_.setSingleShot(true);
+    leftovers_.setInterval(200);
+    connect(&leftovers_, &QTimer::timeout, this, &windowlayer::dropleftovers);
 }
 
 windowlayer::~windowlayer()
@@ -119,11 +126,20 @@ void windowlayer::adopt(QWidget* window)
 void windowlayer::forget(QObject* window)
 {
     windows_.remove(window);
+    leftovers_.start();
     if (windows_.isEmpty() && !ending_) {
         ending_ = true;
         prepared_.reset();
         emit ended();
     }
+}
+
+void windowlayer::dropleftovers()
+{
+    // The style keeps a picture of every control it has drawn, for each size
+    // and state, until the program ends; the windows left draw theirs again.
+    QPixmapCache::clear();
+    releasefreememory();
 }
 
 void windowlayer::endatonce()

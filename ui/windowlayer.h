@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -71,9 +72,11 @@ private:
     void adopt(QWidget* window);
     void forget(QObject* window);
     void savegone();
+    void dropleftovers();
 
     QSet<QObject*> windows_;
     bool ending_ = false;
+    QTimer leftovers_;
     QPointer<aboutfrm> about_;
     QPointer<mainfrm> main_;
     // The main window made ahead, hidden, while the About window waits for its
