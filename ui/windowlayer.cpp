@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QPixmapCache>
+#include <QThreadPool>
 #include <QTimer>
 
 #include "ui/aboutfrm.h"
@@ -21,6 +22,10 @@ windowlayer::windowlayer()
     QApplication::setQuitOnLastWindowClosed(false);
     // The controls have fixed places and sizes, so captions get a font of the size they were laid out for.
     QApplication::setFont(dialogfont());
+    // Qt spreads large fills and picture conversions over a pool of threads, one
+    // per core. The windows are small: the pool's threads cost more in wake-ups
+    // and memory than they save, so one does the work.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     new keyrules(this);
     // What a window leaves behind is dropped a moment after it goes, once the
     // windows left have drawn themselves again.
