@@ -19,10 +19,10 @@ clickin() {
     sleep 0.3
 }
 
-clickin "About Kelmora" 196 324    # OK
-clickin "Kelmora 0.98" 30 40       # Spinning 3Dfx logo
-clickin "Kelmora 0.98" 92 316      # Save Settings
-clickin "Save settings" 388 284    # Save
+clickin "About Kelmora" 196 324    # OK: Command1 in aboutfrm.ui, 120,304 153x41
+clickin "Kelmora 0.98" 30 40       # Spinning 3Dfx logo: spinnchk in mainfrm.ui, 16,24 129x17 in stdfrm at 8,8
+clickin "Kelmora 0.98" 92 316      # Save Settings: Command2 in mainfrm.ui, 24,24 121x41 in Frame3 at 8,272
+clickin "Save settings" 388 284    # Save: Command2 in savefrm.ui, 336,264 105x41
 xdotool search --sync --onlyvisible --name "^Kelmora 0.98\$" >/dev/null
 
 printf '\r\nSET FX_GLIDE_NO_SPLASH=1\r\nSET SST_GRXCLK=50\r\n' >expected
@@ -30,7 +30,7 @@ if ! cmp -s voodoo.bat expected; then
     echo "voodoo.bat holds something else:"; od -c voodoo.bat; exit 1
 fi
 
-clickin "Kelmora 0.98" 428 132     # Quit
+clickin "Kelmora 0.98" 428 132     # Quit: Command1 in mainfrm.ui, 368,112 121x41
 for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "1 passed, 0 failed"; exit 0; }
     sleep 0.1
