@@ -16,11 +16,9 @@ struct declined {};
 constexpr std::int64_t maxpixels = std::int64_t{64} << 20;
 
 // Where the n-th coefficient of a block in file order sits in the 8x8 block.
-constexpr std::array<std::uint8_t, 64> zigzag{
-    0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5,
-    12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28,
-    35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-    58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+constexpr std::array<std::uint8_t, 64> zigzag{0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33,
+    40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58,
+    59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
 // Bounded reading of a marker segment's fields.
 class fields {
@@ -47,8 +45,9 @@ private:
     std::size_t at_ = 0;
 };
 
-// The bits of one entropy-coded stretch, with the 0xff 0x00 stuffing taken out.
-// Running into a marker or the end of the file means the data is cut short.
+// The bits of one entropy-coded stretch, with the 0xff 0x00 stuffing taken out,
+// read ahead a few bytes at a time. Needing more bits than there are before the
+// next marker or the end of the file means the data is cut short.
 class bitreader {
 public:
     bitreader(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -56,26 +55,34 @@ public:
         , at_(at)
     {
     }
-    int bit()
+    // The next 16 bits without taking them; past the data they read as zeros.
+    unsigned peek()
     {
-        if (left_ == 0) {
-            byte_ = nextbyte();
-            left_ = 8;
-        }
-        --left_;
-        return byte_ >> left_ & 1;
+        if (count_ < 16)
+            fill();
+        return static_cast<unsigned>(buffer_ >> 48);
+    }
+    void skip(int count)
+    {
+        if (count > count_)
+            throw declined{};
+        buffer_ <<= count;
+        count_ -= count;
     }
     int bits(int count)
     {
-        int value = 0;
-        while (count-- > 0)
-            value = value << 1 | bit();
+        if (count == 0)
+            return 0;
+        const int value = static_cast<int>(peek() >> (16 - count));
+        skip(count);
         return value;
     }
-    // The rest of the current byte is padding; what follows must be restart marker `number`.
+    // What is left of the current byte is padding; next must come restart marker `number`.
     void restart(int number)
     {
-        left_ = 0;
+        buffer_ = 0;
+        count_ = 0;
+        atmarker_ = false;
         if (at_ + 1 >= bytes_.size() || bytes_[at_] != 0xff || bytes_[at_ + 1] != 0xd0 + number)
             throw declined{};
         at_ += 2;
@@ -83,25 +90,24 @@ public:
     std::size_t position() const { return at_; }
 
 private:
-    int nextbyte()
+    void fill()
     {
-        if (at_ >= bytes_.size())
-            throw declined{};
-        const int byte = bytes_[at_];
-        if (byte != 0xff) {
-            ++at_;
-            return byte;
+        while (count_ <= 56 && !atmarker_) {
+            const bool stuffed = at_ + 1 < bytes_.size() && bytes_[at_] == 0xff && bytes_[at_ + 1] == 0;
+            atmarker_ = at_ >= bytes_.size() || (bytes_[at_] == 0xff && !stuffed);
+            if (atmarker_)
+                break;
+            buffer_ |= std::uint64_t{bytes_[at_]} << (56 - count_);
+            count_ += 8;
+            at_ += stuffed ? 2 : 1;
         }
-        if (at_ + 1 >= bytes_.size() || bytes_[at_ + 1] != 0)
-            throw declined{};
-        at_ += 2;
-        return byte;
     }
 
     std::span<const std::uint8_t> bytes_;
     std::size_t at_;
-    int byte_ = 0;
-    int left_ = 0;
+    std::uint64_t buffer_ = 0; // unread bits from the top
+    int count_ = 0;
+    bool atmarker_ = false;
 };
 
 // A Huffman table as canonical codes: the codes of one length are consecutive
@@ -111,6 +117,9 @@ struct huffman {
     std::array<int, 17> maxcode{}; // the last code of each length, -1 when none
     std::array<int, 17> offset{}; // from a code of that length to its place in values
     std::array<std::uint8_t, 256> values{};
+    // By the next 9 bits, for the codes that short, most of them: length << 8 | value.
+    static constexpr int quickbits = 9;
+    std::array<std::uint16_t, 1 << quickbits> quick{};
 
     void define(fields& segment)
     {
@@ -134,16 +143,27 @@ struct huffman {
             maxcode[length] = counts[length] > 0 ? code - 1 : -1;
             code <<= 1;
         }
+        quick.fill(0);
+        for (int length = 1; length <= quickbits; ++length)
+            for (int each = maxcode[length] - counts[length] + 1; each <= maxcode[length]; ++each)
+                std::fill_n(&quick[each << (quickbits - length)], 1 << (quickbits - length),
+                    static_cast<std::uint16_t>(length << 8 | values[each + offset[length]]));
         defined = true;
     }
 
     int decode(bitreader& in) const
     {
-        int code = 0;
-        for (int length = 1; length <= 16; ++length) {
-            code = code << 1 | in.bit();
-            if (code <= maxcode[length])
+        const unsigned next = in.peek();
+        if (const unsigned hit = quick[next >> (16 - quickbits)]; hit != 0) {
+            in.skip(static_cast<int>(hit >> 8));
+            return static_cast<int>(hit & 0xff);
+        }
+        for (int length = quickbits + 1; length <= 16; ++length) {
+            const int code = static_cast<int>(next >> (16 - length));
+            if (code <= maxcode[length]) {
+                in.skip(length);
                 return values[code + offset[length]];
+            }
         }
         throw declined{};
     }
@@ -163,57 +183,80 @@ std::int64_t descale(std::int64_t value, int shift)
 constexpr int fraction = 13; // bits of the fixed-point constants
 constexpr int extrabits = 2; // kept between the two passes of a block
 
-// One 8-point inverse DCT by the Loeffler-Ligtenberg-Moschytz flow graph in
-// 13-bit fixed point, as libjpeg's accurate integer method: out is in * 2^13.
-void idct8(const std::int64_t* in, int step, std::array<std::int64_t, 8>& out)
-{
-    // cos and sqrt(2) terms of the flow graph, times 2^13.
-    constexpr std::int64_t c0_298 = 2446, c0_390 = 3196, c0_541 = 4433, c0_765 = 6270, c0_899 = 7373,
-                           c1_175 = 9633, c1_501 = 12299, c1_847 = 15137, c1_961 = 16069, c2_053 = 16819,
-                           c2_562 = 20995, c3_072 = 25172;
-    const auto x = [&](int n) { return in[n * step]; };
+using coefficientblock = std::array<std::int64_t, 64>; // in row order
 
-    const std::int64_t rot = (x(2) + x(6)) * c0_541;
-    const std::int64_t even2 = rot - x(6) * c1_847;
-    const std::int64_t even3 = rot + x(2) * c0_765;
-    const std::int64_t even0 = (x(0) + x(4)) * (1 << fraction);
-    const std::int64_t even1 = (x(0) - x(4)) * (1 << fraction);
+// What the inverse DCT makes of 8 values with nothing but the first: 8 equal
+// values, the same as by the whole flow graph. Most rows and columns are so.
+std::int64_t flat(std::int64_t first, int shift)
+{
+    return descale(first * (1 << fraction), shift);
+}
+
+// One 8-point inverse DCT, in place on x[0], x[step] ... x[7 * step], by the
+// Loeffler-Ligtenberg-Moschytz flow graph in 13-bit fixed point, as libjpeg's
+// accurate integer method; the results are descaled by `shift` bits.
+void idct8(std::int64_t* x, int step, int shift)
+{
+    const auto at = [x, step](int n) -> std::int64_t& { return x[n * step]; };
+    std::int64_t rest = 0;
+    for (int n = 1; n < 8; ++n)
+        rest |= at(n);
+    if (rest == 0) {
+        const std::int64_t value = flat(at(0), shift);
+        for (int n = 0; n < 8; ++n)
+            at(n) = value;
+        return;
+    }
+    // cos and sqrt(2) terms of the flow graph, times 2^13.
+    constexpr std::int64_t c0_298 = 2446, c0_390 = 3196, c0_541 = 4433, c0_765 = 6270, c0_899 = 7373, c1_175 = 9633,
+                           c1_501 = 12299, c1_847 = 15137, c1_961 = 16069, c2_053 = 16819, c2_562 = 20995,
+                           c3_072 = 25172;
+
+    const std::int64_t rot = (at(2) + at(6)) * c0_541;
+    const std::int64_t even2 = rot - at(6) * c1_847;
+    const std::int64_t even3 = rot + at(2) * c0_765;
+    const std::int64_t even0 = (at(0) + at(4)) * (1 << fraction);
+    const std::int64_t even1 = (at(0) - at(4)) * (1 << fraction);
     const std::int64_t sum0 = even0 + even3, sum3 = even0 - even3;
     const std::int64_t sum1 = even1 + even2, sum2 = even1 - even2;
 
-    const std::int64_t z1 = (x(7) + x(1)) * -c0_899;
-    const std::int64_t z2 = (x(5) + x(3)) * -c2_562;
-    const std::int64_t z5 = (x(7) + x(3) + x(5) + x(1)) * c1_175;
-    const std::int64_t z3 = (x(7) + x(3)) * -c1_961 + z5;
-    const std::int64_t z4 = (x(5) + x(1)) * -c0_390 + z5;
-    const std::int64_t odd0 = x(7) * c0_298 + z1 + z3;
-    const std::int64_t odd1 = x(5) * c2_053 + z2 + z4;
-    const std::int64_t odd2 = x(3) * c3_072 + z2 + z3;
-    const std::int64_t odd3 = x(1) * c1_501 + z1 + z4;
+    const std::int64_t z1 = (at(7) + at(1)) * -c0_899;
+    const std::int64_t z2 = (at(5) + at(3)) * -c2_562;
+    const std::int64_t z5 = (at(7) + at(3) + at(5) + at(1)) * c1_175;
+    const std::int64_t z3 = (at(7) + at(3)) * -c1_961 + z5;
+    const std::int64_t z4 = (at(5) + at(1)) * -c0_390 + z5;
+    const std::int64_t odd0 = at(7) * c0_298 + z1 + z3;
+    const std::int64_t odd1 = at(5) * c2_053 + z2 + z4;
+    const std::int64_t odd2 = at(3) * c3_072 + z2 + z3;
+    const std::int64_t odd3 = at(1) * c1_501 + z1 + z4;
 
-    out = {sum0 + odd3, sum1 + odd2, sum2 + odd1, sum3 + odd0,
-           sum3 - odd0, sum2 - odd1, sum1 - odd2, sum0 - odd3};
+    const std::array<std::int64_t, 8> out{
+        sum0 + odd3, sum1 + odd2, sum2 + odd1, sum3 + odd0, sum3 - odd0, sum2 - odd1, sum1 - odd2, sum0 - odd3};
+    for (int n = 0; n < 8; ++n)
+        at(n) = descale(out[n], shift);
 }
 
-// The 8x8 samples of a block of dequantized coefficients (in row order), written
-// `stride` apart: columns first, then rows; the 3 more bits of the second pass
-// undo the DCT's scale of 8.
-void idctblock(const std::array<int, 64>& coefficients, std::uint8_t* samples, std::size_t stride)
+// The 8x8 samples of a block of dequantized coefficients, written `stride`
+// apart: columns first, then rows; the 3 more bits of the second pass undo the
+// DCT's scale of 8.
+void idctblock(coefficientblock& coefficients, std::uint8_t* samples, std::size_t stride)
 {
-    std::array<std::int64_t, 64> in{};
-    std::copy(coefficients.begin(), coefficients.end(), in.begin());
-    std::array<std::int64_t, 64> columns{};
-    std::array<std::int64_t, 8> out{};
-    for (int column = 0; column < 8; ++column) {
-        idct8(&in[column], 8, out);
+    const auto sample
+        = [](std::int64_t value) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value + 128, 0, 255)); };
+    // Many blocks are one flat tone.
+    if (std::all_of(coefficients.begin() + 1, coefficients.end(), [](std::int64_t c) { return c == 0; })) {
+        const std::uint8_t tone = sample(flat(flat(coefficients[0], fraction - extrabits), fraction + extrabits + 3));
         for (int row = 0; row < 8; ++row)
-            columns[row * 8 + column] = descale(out[row], fraction - extrabits);
+            std::fill_n(samples + row * stride, 8, tone);
+        return;
     }
+    for (int column = 0; column < 8; ++column)
+        idct8(&coefficients[column], 8, fraction - extrabits);
     for (int row = 0; row < 8; ++row) {
-        idct8(&columns[row * 8], 1, out);
+        std::int64_t* values = &coefficients[row * 8];
+        idct8(values, 1, fraction + extrabits + 3);
         for (int column = 0; column < 8; ++column)
-            samples[row * stride + column] = static_cast<std::uint8_t>(
-                std::clamp<std::int64_t>(descale(out[column], fraction + extrabits + 3) + 128, 0, 255));
+            samples[row * stride + column] = sample(values[column]);
     }
 }
 
@@ -242,10 +285,14 @@ struct component {
 // One row of a component at the picture's size. Halved samples are spread by
 // libjpeg's default triangle filter: each output sample takes 3/4 of the nearer
 // input sample and 1/4 of the next, across and down, with libjpeg's rounding;
-// only a component 2 samples wide or less is repeated as it stands.
-void fullrow(const component& c, int hratio, int vratio, int y, std::vector<int>& sums, std::vector<std::uint8_t>& out)
+// only a component 2 samples wide or less is repeated as it stands. A row at
+// full size already is the component's own; any other is made in `out`.
+const std::uint8_t* fullrow(
+    const component& c, int hratio, int vratio, int y, std::vector<int>& sums, std::vector<std::uint8_t>& out)
 {
     const plane& p = c.samples;
+    if (hratio == 1 && vratio == 1)
+        return p.row(y);
     const bool fancyh = hratio == 2 && p.width > 2;
     const bool fancyv = vratio == 2 && (hratio == 1 || fancyh);
     const int at = y / vratio;
@@ -270,6 +317,7 @@ void fullrow(const component& c, int hratio, int vratio, int y, std::vector<int>
             out[x] = static_cast<std::uint8_t>((sums[i] * 3 + other + (x % 2 == 0 ? left : right)) >> shift);
         }
     }
+    return out.data();
 }
 
 std::uint8_t clamp8(int value)
@@ -448,8 +496,8 @@ private:
             c->scanned = true;
             c->dctable = tables >> 4;
             c->actable = tables & 15;
-            if (c->dctable > 3 || c->actable > 3 || !huffman_[c->dctable].defined
-                || !huffman_[4 + c->actable].defined || !quantdefined_[c->quant])
+            if (c->dctable > 3 || c->actable > 3 || !huffman_[c->dctable].defined || !huffman_[4 + c->actable].defined
+                || !quantdefined_[c->quant])
                 throw declined{};
             c->dc = 0;
             blocks += c->h * c->v;
@@ -492,15 +540,15 @@ private:
     void block(component& c, bitreader& in, int across, int down)
     {
         const auto& quant = quant_[c.quant];
-        std::array<int, 64> coefficients{};
+        coefficientblock coefficients{};
         const int dcsize = huffman_[c.dctable].decode(in);
         if (dcsize > 11)
             throw declined{};
         c.dc += extend(in.bits(dcsize), dcsize);
-        // Far past any real DC value: kept in range so that products cannot overflow.
+        // Far past any real DC value: kept in range so that the running sum cannot overflow.
         if (c.dc < -32767 || c.dc > 32767)
             throw declined{};
-        coefficients[0] = c.dc * quant[0];
+        coefficients[0] = std::int64_t{c.dc} * quant[0];
         for (int n = 1; n < 64;) {
             const int symbol = huffman_[4 + c.actable].decode(in);
             const int zeros = symbol >> 4, size = symbol & 15;
@@ -510,7 +558,7 @@ private:
             if (n > 63)
                 throw declined{};
             if (size > 0)
-                coefficients[zigzag[n]] = extend(in.bits(size), size) * quant[zigzag[n]];
+                coefficients[zigzag[n]] = std::int64_t{extend(in.bits(size), size)} * quant[zigzag[n]];
             ++n;
         }
         plane& p = c.samples;
@@ -526,23 +574,25 @@ private:
                 throw declined{};
         picture out{width_, height_, components_.size() == 1, {}};
         out.pixels.resize(std::size_t(width_) * height_);
-        std::vector<std::vector<std::uint8_t>> rows(components_.size(), std::vector<std::uint8_t>(width_));
+        std::vector<std::vector<std::uint8_t>> made(components_.size(), std::vector<std::uint8_t>(width_));
+        std::array<const std::uint8_t*, 3> rows{};
         std::vector<int> sums(width_);
         const bool rgb = isrgb();
         for (int y = 0; y < height_; ++y) {
             for (std::size_t n = 0; n < components_.size(); ++n) {
                 const component& c = components_[n];
-                fullrow(c, hmax_ / c.h, vmax_ / c.v, y, sums, rows[n]);
+                rows[n] = fullrow(c, hmax_ / c.h, vmax_ / c.v, y, sums, made[n]);
             }
             std::uint32_t* pixel = &out.pixels[std::size_t(y) * width_];
-            for (int x = 0; x < width_; ++x) {
-                if (out.grey)
+            if (out.grey)
+                for (int x = 0; x < width_; ++x)
                     pixel[x] = 0xff000000u | rows[0][x] * 0x010101u;
-                else if (rgb)
+            else if (rgb)
+                for (int x = 0; x < width_; ++x)
                     pixel[x] = 0xff000000u | std::uint32_t{rows[0][x]} << 16 | rows[1][x] << 8 | rows[2][x];
-                else
+            else
+                for (int x = 0; x < width_; ++x)
                     pixel[x] = rgbofycc(rows[0][x], rows[1][x], rows[2][x]);
-            }
         }
         return out;
     }
@@ -551,7 +601,7 @@ private:
     // neither a JFIF nor an Adobe marker, the components are named R, G and B.
     bool isrgb() const
     {
-        if (jfif_)
+        if (components_.size() != 3 || jfif_)
             return false;
         if (adobe_ >= 0)
             return adobe_ == 0;
