@@ -7,23 +7,25 @@
 #include <QStylePainter>
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/jpegpicture.h"
 
 namespace {
 
-QImage imageof(const kelmora::picture& decoded)
+// A colour picture keeps the decoder's pixels, with no copy; a grey one is made
+// one byte a pixel, as Qt's reader makes it.
+QImage imageof(kelmora::picture decoded)
 {
-    const auto format = decoded.grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-    QImage image(decoded.width, decoded.height, format);
+    if (!decoded.grey) {
+        auto* pixels = new std::vector<std::uint32_t>(std::move(decoded.pixels));
+        return QImage(
+            reinterpret_cast<uchar*>(pixels->data()), decoded.width, decoded.height, decoded.width * 4,
+            QImage::Format_RGB32, [](void* kept) { delete static_cast<std::vector<std::uint32_t>*>(kept); }, pixels);
+    }
+    QImage image(decoded.width, decoded.height, QImage::Format_Grayscale8);
     for (int y = 0; y < decoded.height; ++y) {
-        const std::uint32_t* pixels = &decoded.pixels[std::size_t(y) * decoded.width];
-        uchar* line = image.scanLine(y);
-        if (decoded.grey)
-            std::transform(pixels, pixels + decoded.width, line, [](std::uint32_t pixel) { return uchar(pixel); });
-        else
-            std::memcpy(line, pixels, decoded.width * sizeof *pixels);
+        const auto row = decoded.pixels.begin() + std::ptrdiff_t(y) * decoded.width;
+        std::transform(row, row + decoded.width, image.scanLine(y), [](std::uint32_t pixel) { return uchar(pixel); });
     }
     return image;
 }
@@ -37,10 +39,10 @@ QImage readpicture(const QString& path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
-        const auto decoded
-            = kelmora::decodejpeg({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+        const auto decoded = kelmora::decodejpeg(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
         if (decoded)
-            return imageof(*decoded);
+            return imageof(std::move(*decoded));
     }
     return QImageReader(path).read();
 }
