@@ -13,6 +13,7 @@ namespace {
 // Thrown on anything the decoder does not take; decodejpeg turns it into no picture.
 struct declined {};
 
+// Far beyond any picture of the program, and already some 450 MiB of samples and pixels.
 constexpr std::int64_t maxpixels = std::int64_t{64} << 20;
 
 // Where the n-th coefficient of a block in file order sits in the 8x8 block.
@@ -83,6 +84,8 @@ public:
         buffer_ = 0;
         count_ = 0;
         atmarker_ = false;
+        while (at_ + 1 < bytes_.size() && bytes_[at_] == 0xff && bytes_[at_ + 1] == 0xff)
+            ++at_; // fill bytes
         if (at_ + 1 >= bytes_.size() || bytes_[at_] != 0xff || bytes_[at_ + 1] != 0xd0 + number)
             throw declined{};
         at_ += 2;
@@ -117,7 +120,7 @@ struct huffman {
     std::array<int, 17> maxcode{}; // the last code of each length, -1 when none
     std::array<int, 17> offset{}; // from a code of that length to its place in values
     std::array<std::uint8_t, 256> values{};
-    // By the next 9 bits, for the codes that short, most of them: length << 8 | value.
+    // Codes of up to 9 bits, nearly all that occur, found at once by the next 9 bits: length << 8 | value.
     static constexpr int quickbits = 9;
     std::array<std::uint16_t, 1 << quickbits> quick{};
 

@@ -85,6 +85,17 @@ TEST_P(samples, DamagedAnywhereGiveAPictureOrNone)
 INSTANTIATE_TEST_SUITE_P(
     jpeg, samples, testing::ValuesIn(jpegsamples), [](const auto& info) { return std::string(info.param.name); });
 
+// Any marker may follow fill bytes of 0xff, a restart marker too.
+TEST(restarts, MayFollowFillBytes)
+{
+    bytes file = copyof(sample("restartevery420"));
+    file.insert(file.begin() + markerat(file, restart0), {0xff, 0xff});
+    const auto filled = kelmora::decodejpeg(file);
+    const auto plain = kelmora::decodejpeg(sample("restartevery420").bytes);
+    ASSERT_TRUE(filled && plain);
+    EXPECT_EQ(filled->pixels, plain->pixels);
+}
+
 struct refusal {
     const char* name;
     void (*change)(bytes& file); // of the 4:2:0 sample with a restart marker after every unit
