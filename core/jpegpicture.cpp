@@ -198,16 +198,14 @@ std::int64_t flat(std::int64_t first, int shift)
 // One 8-point inverse DCT, in place on x[0], x[step] ... x[7 * step], by the
 // Loeffler-Ligtenberg-Moschytz flow graph in 13-bit fixed point, as libjpeg's
 // accurate integer method; the results are descaled by `shift` bits.
-void idct8(std::int64_t* x, int step, int shift)
+void idct8(std::int64_t* x, std::size_t step, int shift)
 {
-    const auto at = [x, step](int n) -> std::int64_t& { return x[n * step]; };
-    std::int64_t rest = 0;
-    for (int n = 1; n < 8; ++n)
-        rest |= at(n);
-    if (rest == 0) {
-        const std::int64_t value = flat(at(0), shift);
-        for (int n = 0; n < 8; ++n)
-            at(n) = value;
+    const std::int64_t x0 = x[0], x1 = x[step], x2 = x[2 * step], x3 = x[3 * step], x4 = x[4 * step], x5 = x[5 * step],
+                       x6 = x[6 * step], x7 = x[7 * step];
+    if ((x1 | x2 | x3 | x4 | x5 | x6 | x7) == 0) {
+        const std::int64_t value = flat(x0, shift);
+        for (std::size_t n = 0; n < 8; ++n)
+            x[n * step] = value;
         return;
     }
     // cos and sqrt(2) terms of the flow graph, times 2^13.
@@ -215,39 +213,43 @@ void idct8(std::int64_t* x, int step, int shift)
                            c1_501 = 12299, c1_847 = 15137, c1_961 = 16069, c2_053 = 16819, c2_562 = 20995,
                            c3_072 = 25172;
 
-    const std::int64_t rot = (at(2) + at(6)) * c0_541;
-    const std::int64_t even2 = rot - at(6) * c1_847;
-    const std::int64_t even3 = rot + at(2) * c0_765;
-    const std::int64_t even0 = (at(0) + at(4)) * (1 << fraction);
-    const std::int64_t even1 = (at(0) - at(4)) * (1 << fraction);
+    const std::int64_t rot = (x2 + x6) * c0_541;
+    const std::int64_t even2 = rot - x6 * c1_847;
+    const std::int64_t even3 = rot + x2 * c0_765;
+    const std::int64_t even0 = (x0 + x4) * (1 << fraction);
+    const std::int64_t even1 = (x0 - x4) * (1 << fraction);
     const std::int64_t sum0 = even0 + even3, sum3 = even0 - even3;
     const std::int64_t sum1 = even1 + even2, sum2 = even1 - even2;
 
-    const std::int64_t z1 = (at(7) + at(1)) * -c0_899;
-    const std::int64_t z2 = (at(5) + at(3)) * -c2_562;
-    const std::int64_t z5 = (at(7) + at(3) + at(5) + at(1)) * c1_175;
-    const std::int64_t z3 = (at(7) + at(3)) * -c1_961 + z5;
-    const std::int64_t z4 = (at(5) + at(1)) * -c0_390 + z5;
-    const std::int64_t odd0 = at(7) * c0_298 + z1 + z3;
-    const std::int64_t odd1 = at(5) * c2_053 + z2 + z4;
-    const std::int64_t odd2 = at(3) * c3_072 + z2 + z3;
-    const std::int64_t odd3 = at(1) * c1_501 + z1 + z4;
+    const std::int64_t z1 = (x7 + x1) * -c0_899;
+    const std::int64_t z2 = (x5 + x3) * -c2_562;
+    const std::int64_t z5 = (x7 + x3 + x5 + x1) * c1_175;
+    const std::int64_t z3 = (x7 + x3) * -c1_961 + z5;
+    const std::int64_t z4 = (x5 + x1) * -c0_390 + z5;
+    const std::int64_t odd0 = x7 * c0_298 + z1 + z3;
+    const std::int64_t odd1 = x5 * c2_053 + z2 + z4;
+    const std::int64_t odd2 = x3 * c3_072 + z2 + z3;
+    const std::int64_t odd3 = x1 * c1_501 + z1 + z4;
 
-    const std::array<std::int64_t, 8> out{
-        sum0 + odd3, sum1 + odd2, sum2 + odd1, sum3 + odd0, sum3 - odd0, sum2 - odd1, sum1 - odd2, sum0 - odd3};
-    for (int n = 0; n < 8; ++n)
-        at(n) = descale(out[n], shift);
+    x[0] = descale(sum0 + odd3, shift);
+    x[step] = descale(sum1 + odd2, shift);
+    x[2 * step] = descale(sum2 + odd1, shift);
+    x[3 * step] = descale(sum3 + odd0, shift);
+    x[4 * step] = descale(sum3 - odd0, shift);
+    x[5 * step] = descale(sum2 - odd1, shift);
+    x[6 * step] = descale(sum1 - odd2, shift);
+    x[7 * step] = descale(sum0 - odd3, shift);
 }
 
 // The 8x8 samples of a block of dequantized coefficients, written `stride`
 // apart: columns first, then rows; the 3 more bits of the second pass undo the
-// DCT's scale of 8.
-void idctblock(coefficientblock& coefficients, std::uint8_t* samples, std::size_t stride)
+// DCT's scale of 8. Many blocks have nothing but their first coefficient
+// (`firstonly`) and are one flat tone.
+void idctblock(coefficientblock& coefficients, bool firstonly, std::uint8_t* samples, std::size_t stride)
 {
     const auto sample
         = [](std::int64_t value) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value + 128, 0, 255)); };
-    // Many blocks are one flat tone.
-    if (std::all_of(coefficients.begin() + 1, coefficients.end(), [](std::int64_t c) { return c == 0; })) {
+    if (firstonly) {
         const std::uint8_t tone = sample(flat(flat(coefficients[0], fraction - extrabits), fraction + extrabits + 3));
         for (int row = 0; row < 8; ++row)
             std::fill_n(samples + row * stride, 8, tone);
@@ -323,20 +325,32 @@ const std::uint8_t* fullrow(
     return out.data();
 }
 
-std::uint8_t clamp8(int value)
-{
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
+// JFIF's YCbCr to RGB as libjpeg converts: the terms of each chroma value in
+// 16-bit fixed point, and the clamping to 0-255 of sums from -256 to 511, all
+// worked out at compile time.
+struct colourterms {
+    std::array<int, 256> red{}, blue{}, greenofblue{}, greenofred{};
+    std::array<std::uint8_t, 768> clamped{};
+};
+constexpr colourterms colour = [] {
+    colourterms terms;
+    for (int value = 0; value < 256; ++value) {
+        const int chroma = value - 128;
+        terms.red[value] = (91881 * chroma + 32768) >> 16;
+        terms.blue[value] = (116130 * chroma + 32768) >> 16;
+        terms.greenofblue[value] = -22554 * chroma + 32768;
+        terms.greenofred[value] = -46802 * chroma;
+    }
+    for (int sum = -256; sum < 512; ++sum)
+        terms.clamped[sum + 256] = static_cast<std::uint8_t>(std::clamp(sum, 0, 255));
+    return terms;
+}();
 
-// JFIF's YCbCr to RGB in libjpeg's 16-bit fixed point, rounding as it does.
 std::uint32_t rgbofycc(int y, int cb, int cr)
 {
-    cb -= 128;
-    cr -= 128;
-    const int r = y + ((91881 * cr + 32768) >> 16);
-    const int g = y + ((-22554 * cb - 46802 * cr + 32768) >> 16);
-    const int b = y + ((116130 * cb + 32768) >> 16);
-    return 0xff000000u | std::uint32_t{clamp8(r)} << 16 | std::uint32_t{clamp8(g)} << 8 | clamp8(b);
+    const auto clamped = [](int sum) { return std::uint32_t{colour.clamped[sum + 256]}; };
+    const int green = (colour.greenofblue[cb] + colour.greenofred[cr]) >> 16;
+    return 0xff000000u | clamped(y + colour.red[cr]) << 16 | clamped(y + green) << 8 | clamped(y + colour.blue[cb]);
 }
 
 class decoder {
@@ -406,7 +420,7 @@ private:
         const int count = segment.u8();
         if (!components_.empty() || precision != 8 || (count != 1 && count != 3) || width_ == 0 || height_ == 0
             || std::int64_t{width_} * height_ > maxpixels || segment.left() != 3 * std::size_t(count))
-            throw declined{}; // a height of 0 would come later in a DNL marker, which this takes not
+            throw declined{}; // a height of 0 would come later in a DNL marker, which this decoder does not take
         components_.resize(count);
         for (component& c : components_) {
             c.id = segment.u8();
@@ -552,6 +566,7 @@ private:
         if (c.dc < -32767 || c.dc > 32767)
             throw declined{};
         coefficients[0] = std::int64_t{c.dc} * quant[0];
+        bool firstonly = true;
         for (int n = 1; n < 64;) {
             const int symbol = huffman_[4 + c.actable].decode(in);
             const int zeros = symbol >> 4, size = symbol & 15;
@@ -560,12 +575,14 @@ private:
             n += zeros;
             if (n > 63)
                 throw declined{};
-            if (size > 0)
+            if (size > 0) {
                 coefficients[zigzag[n]] = std::int64_t{extend(in.bits(size), size)} * quant[zigzag[n]];
+                firstonly = false;
+            }
             ++n;
         }
         plane& p = c.samples;
-        idctblock(coefficients, &p.samples[down * 8 * p.stride + across * 8], p.stride);
+        idctblock(coefficients, firstonly, &p.samples[down * 8 * p.stride + across * 8], p.stride);
     }
 
     picture finish()
