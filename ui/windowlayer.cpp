@@ -6,6 +6,7 @@
 #include <QPixmapCache>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 
 #include "ui/aboutfrm.h"
 #include "ui/failuremessage.h"
@@ -103,6 +104,7 @@ void windowlayer::showsave()
     if (!main_)
         return;
     mainplace_ = main_->saveGeometry();
+    mainrect_ = main_->geometry();
     show(save_, [this] {
         auto* save = new savefrm(*main_);
         connect(save, &QObject::destroyed, this, &windowlayer::savegone);
@@ -118,6 +120,15 @@ void windowlayer::savegone()
     // Back where it stood, at its size and in its state, whatever the window
     // system did with it while it was hidden.
     main_->restoreGeometry(mainplace_);
+    // A window in its normal state goes back exactly where it stood. Restoring
+    // alone keeps a title bar's height clear of the top of the screen, which
+    // moves a window without a frame (no window manager) down; and set on the
+    // system window too, the place is one the program asks for, which a window
+    // manager keeps, rather than one it picks afresh when the window is shown.
+    if (main_->windowState() == Qt::WindowNoState) {
+        main_->setGeometry(mainrect_);
+        main_->windowHandle()->setGeometry(mainrect_);
+    }
     bringforward(main_);
 }
 

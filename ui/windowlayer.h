@@ -86,6 +86,7 @@ private:
     QPointer<savefrm> save_;
     // Where the main window stood when the Save window took its place.
     QByteArray mainplace_;
+    QRect mainrect_;
 };
 
 // Shows a window again with every control as it was, and brings it forward.

@@ -25,6 +25,7 @@ struct leavecase {
     const char* name;
     void (*leave)(QWidget* save);
     Qt::WindowStates mainstate; // the main window's state when Save Settings is pressed
+    QPoint mainplace; // and its place
 
     friend void PrintTo(const leavecase& c, std::ostream* out) { *out << c.name; }
 };
@@ -36,7 +37,7 @@ TEST_P(savegone, BringsTheMainWindowBackWhereItWasAsItWas)
     QWidget* main = startintomain();
     ASSERT_TRUE(hascontrols(main, {"Command2"}));
     main->setWindowState(GetParam().mainstate);
-    main->move(137, 91);
+    main->move(GetParam().mainplace);
     settle();
     const QRect place = main->geometry();
     const Qt::WindowStates state = main->windowState();
@@ -56,10 +57,14 @@ TEST_P(savegone, BringsTheMainWindowBackWhereItWasAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, savegone,
-    testing::Values(leavecase{"Cancel", [](QWidget* save) { click(save->findChild<QPushButton*>("command1")); }, {}},
-        leavecase{"FrameClose", [](QWidget* save) { save->close(); }, {}},
+    testing::Values(
+        leavecase{"Cancel", [](QWidget* save) { click(save->findChild<QPushButton*>("command1")); }, {}, {137, 91}},
+        leavecase{"FrameClose", [](QWidget* save) { save->close(); }, {}, {137, 91}},
         leavecase{"CancelWhileMaximized", [](QWidget* save) { click(save->findChild<QPushButton*>("command1")); },
-            Qt::WindowMaximized}),
+            Qt::WindowMaximized, {137, 91}},
+        // Where a window without a frame stands, as on a display with no window manager.
+        leavecase{"CancelAtTheTopOfTheScreen", [](QWidget* save) { click(save->findChild<QPushButton*>("command1")); },
+            {}, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(windowstest, MainWindowGoneTakesTheSaveWindowWithIt)
