@@ -48,8 +48,9 @@ test_windows_core() {
     fi
     cmake --build "$windows" -j "$jobs"
     local passed=0
-    echo "The core's tests on Windows, under Wine. Cases about file permissions, links, pipes, sockets, devices and full disks"
-    echo "mean nothing there or cannot be made there; they skip and say why (ctest --test-dir $windows -V)."
+    echo "The core's tests on Windows, under Wine. Cases about owners, folder permission bits, links, pipes, sockets and"
+    echo "mounted disks mean nothing there or cannot be made there: they are left out, and each test program names them"
+    echo "with the reason when it starts (ctest --test-dir $windows -V)."
     ctest --test-dir "$windows" --output-on-failure -j "$jobs" </dev/null || passed=$?
     # The Wine server of the build's own prefix would linger a few seconds.
     WINEPREFIX="$PWD/$windows/wineprefix" wineserver -k 2>/dev/null || true

@@ -8,7 +8,7 @@ enum class need {
     anotherowner, // a file of another owner or group than the saver
     folderrights, // folder permission bits: closed and sticky folders
     symlinks, // symbolic links anyone may make
-    nonfiles, // named pipes, sockets and devices in folders
+    nonfiles, // named pipes and sockets in folders
     tmpfs, // mounts of its own (a tiny disk to run full, a file over a file)
 };
 

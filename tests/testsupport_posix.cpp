@@ -129,6 +129,11 @@ void makesocket(const std::filesystem::path& path)
         throw std::system_error(error, std::generic_category(), "bind");
 }
 
+std::filesystem::path devicein(const std::filesystem::path&)
+{
+    return "/dev/null";
+}
+
 tmpfsmount::tmpfsmount(std::string at, const std::string& size)
     : at_(std::move(at))
 {

@@ -36,9 +36,9 @@ std::string unmet(need what)
     case need::symlinks:
         return "making symbolic links needs a privilege on Windows that users lack";
     case need::nonfiles:
-        return "named pipes, sockets and devices do not live in folders on Windows";
+        return "named pipes and sockets do not live in folders on Windows";
     case need::tmpfs:
-        return "a tiny disk of its own needs Linux's tmpfs";
+        return "a tiny disk of its own, or a file mounted over a file, needs mounts the tests cannot make on Windows";
     }
     return "";
 }
@@ -51,6 +51,11 @@ void makefifo(const std::filesystem::path&)
 void makesocket(const std::filesystem::path&)
 {
     throw std::system_error(std::make_error_code(std::errc::not_supported), "sockets in folders");
+}
+
+std::filesystem::path devicein(const std::filesystem::path& folder)
+{
+    return folder / "NUL";
 }
 
 tmpfsmount::tmpfsmount(std::string at, const std::string&)

@@ -18,6 +18,7 @@
 #include "fileidentity.h"
 #include "needs.h"
 #include "ordinaryuser.h"
+#include "runnablehere.h"
 #include "scratchfolder.h"
 #include "nonfiles.h"
 #include "tmpfsmount.h"
@@ -144,8 +145,6 @@ const std::string saved = "\r\nSET SST_GRXCLK=63\r\n";
 TEST_P(Save, LeavesWhatAPlainWriteWould)
 {
     const savecase& c = GetParam();
-    if (const std::string why = unmet(c.needs); !why.empty())
-        GTEST_SKIP() << why;
     ordinaryuser::lend(folder.path());
     c.prepare(folder.path());
     const fs::path target = folder.path() / "voodoo.bat";
@@ -176,7 +175,7 @@ constexpr auto rwrwrw = fs::perms::owner_read | fs::perms::owner_write | fs::per
     | fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
 
 INSTANTIATE_TEST_SUITE_P(Targets, Save,
-    testing::Values(
+    testing::ValuesIn(runnablehere<savecase>({
         savecase{"NewFile", need::nothing, written::anew, [](const fs::path&) {},
             [](const fs::path& f) {
                 EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
@@ -265,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 EXPECT_EQ(fs::read_symlink(f / "links" / "next.bat"), "../missing.bat");
                 EXPECT_EQ(scratchfolder::contents(f / "missing.bat"), saved);
                 EXPECT_EQ(entries(f), (std::set<std::string>{"links", "missing.bat", "voodoo.bat"}));
-            }}),
+            }}})),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every failure leaves everything in the folder as it was, leaves no temporary
@@ -300,8 +299,6 @@ protected:
 TEST_P(FailedSave, ReportsThePathAndChangesNothing)
 {
     const failcase& c = GetParam();
-    if (const std::string why = unmet(c.needs); !why.empty())
-        GTEST_SKIP() << why;
     ordinaryuser::lend(folder.path());
     ownfile(folder.path() / "voodoo.bat", "\r\nSET SST_GRXCLK=58\r\n");
     const auto [into, name] = c.prepare(site);
@@ -358,7 +355,7 @@ fs::path smalldisk(faultsite& site)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
-    testing::Values(
+    testing::ValuesIn(runnablehere<failcase>({
         failcase{"FolderMissing", need::nothing, [](faultsite& s) { return in(s.folder / "gone", "voodoo.bat"); },
             reason(std::errc::no_such_file_or_directory)},
         failcase{"FolderIsAFile", need::nothing,
@@ -414,14 +411,18 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 return in(f, "loop.bat");
             },
             reason(std::errc::too_many_symbolic_link_levels)},
-        failcase{"LinkToADevice", need::nonfiles,
+        failcase{"LinkToADevice", need::symlinks,
             [](faultsite& s) {
                 const fs::path& f = s.folder;
                 fs::create_symlink("/dev/null", f / "null.bat");
                 return in(f, "null.bat");
             },
             reason(saveerror::isdevice)},
-        failcase{"Device", need::nonfiles, [](faultsite&) { return in("/dev", "null"); },
+        failcase{"Device", need::nothing,
+            [](faultsite& s) {
+                const fs::path device = devicein(s.folder);
+                return in(device.parent_path(), device.filename().string());
+            },
             reason(saveerror::isdevice)},
         failcase{"NamedPipe", need::nonfiles,
             [](faultsite& s) {
@@ -457,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 fs::create_hard_link(small / "voodoo.bat", small / "other.bat");
                 return in(small, "voodoo.bat");
             },
-            reason(std::errc::no_space_on_device), true}),
+            reason(std::errc::no_space_on_device), true}})),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "core/batsave.h"
 #include "needs.h"
 #include "ordinaryuser.h"
+#include "runnablehere.h"
 #include "scratchfolder.h"
 #include "tmpfsmount.h"
 #include "tweakcases.h"
@@ -403,8 +404,6 @@ public:
 TEST_P(savefailure, ShowsTheReasonAndKeepsEverything)
 {
     const failcase& c = GetParam();
-    if (const std::string why = unmet(c.needs); !why.empty())
-        GTEST_SKIP() << why;
     const std::string earlier = "\r\nSET SST_GRXCLK=58\r\n";
     scratchfolder::write(working.path() / "voodoo.bat", earlier);
     if (c.needs == need::tmpfs) {
@@ -446,7 +445,7 @@ QString expectedpath(const fs::path& folder, const std::string& name)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
-    testing::Values(failcase{"EmptyName", need::nothing, false,
+    testing::ValuesIn(runnablehere<failcase>({failcase{"EmptyName", need::nothing, false,
                         [](savealone& t) {
                             t.retypename("");
                             return expectedpath(t.working.path(), "");
@@ -490,7 +489,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
                 scratchfolder::write(small / "filler", std::string(8192, 'f'));
                 t.Dir1()->setpath(native(small));
                 return expectedpath(small, "voodoo.bat");
-            }}),
+            }}})),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The road from the main window and back, through the window layer.
