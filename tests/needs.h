@@ -10,6 +10,7 @@ enum class need {
     symlinks, // symbolic links anyone may make
     nonfiles, // named pipes and sockets in folders
     tmpfs, // mounts of its own (a tiny disk to run full, a file over a file)
+    sharelocks, // files another program holds open, sharing them for reading only
 };
 
 // Why a case with this need means nothing or cannot run here; empty when it can.

@@ -18,6 +18,7 @@
 #include "fileidentity.h"
 #include "needs.h"
 #include "ordinaryuser.h"
+#include "heldopen.h"
 #include "nonfiles.h"
 #include "tmpfsmount.h"
 
@@ -95,6 +96,8 @@ std::string unmet(need what)
     switch (what) {
     case need::anotherowner:
         return root() ? "" : "making a file of another owner or group needs root";
+    case need::sharelocks:
+        return "a file another program holds open never stops a save on POSIX systems";
     case need::tmpfs:
 #ifdef __linux__
         return root() ? "" : "mounting a tiny disk needs root";
@@ -151,6 +154,13 @@ tmpfsmount::tmpfsmount(std::string at, const std::string& size)
     why_ = "mounting a tmpfs needs Linux";
 #endif
 }
+
+heldopen::heldopen(const std::filesystem::path&)
+{
+    throw std::system_error(std::make_error_code(std::errc::not_supported), "files shared for reading only");
+}
+
+heldopen::~heldopen() = default;
 
 bindmount::bindmount(const std::filesystem::path& source, std::filesystem::path onto)
     : onto_(std::move(onto))

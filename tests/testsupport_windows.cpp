@@ -8,6 +8,7 @@
 #include "bindmount.h"
 #include "bytenames.h"
 #include "fileidentity.h"
+#include "heldopen.h"
 #include "needs.h"
 #include "ordinaryuser.h"
 #include "nonfiles.h"
@@ -28,6 +29,7 @@ std::string unmet(need what)
 {
     switch (what) {
     case need::nothing:
+    case need::sharelocks:
         return "";
     case need::anotherowner:
         return "a file's owner and group play no part in how Windows saves it";
@@ -84,6 +86,18 @@ void makefolderinbytes(const std::string& bytes)
 {
     if (_mkdir(bytes.c_str()) != 0)
         throw std::system_error(errno, std::generic_category(), "_mkdir");
+}
+
+heldopen::heldopen(const std::filesystem::path& file)
+    : handle_(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
+{
+    if (handle_ == INVALID_HANDLE_VALUE)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "CreateFileW");
+}
+
+heldopen::~heldopen()
+{
+    CloseHandle(handle_);
 }
 
 bindmount::bindmount(const std::filesystem::path&, std::filesystem::path onto)

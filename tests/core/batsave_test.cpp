@@ -16,6 +16,7 @@
 #include "core/batgen.h"
 #include "core/batsave.h"
 #include "fileidentity.h"
+#include "heldopen.h"
 #include "needs.h"
 #include "ordinaryuser.h"
 #include "runnablehere.h"
@@ -288,12 +289,13 @@ struct faultsite {
     fs::path folder;
     std::unique_ptr<tmpfsmount> disk;
     std::unique_ptr<bindmount> cover;
+    std::unique_ptr<heldopen> held;
 };
 
 class FailedSave : public testing::TestWithParam<failcase> {
 protected:
     scratchfolder folder;
-    faultsite site{folder.path(), nullptr, nullptr}; // unmounted before the folder goes
+    faultsite site{folder.path(), nullptr, nullptr, nullptr}; // undone before the folder goes
 };
 
 TEST_P(FailedSave, ReportsThePathAndChangesNothing)
@@ -451,6 +453,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 return in(s.folder, "voodoo.bat");
             },
             reason(std::errc::device_or_resource_busy)},
+        // Neither replaced nor written while another program holds it.
+        failcase{"FileHeldOpenByAnotherProgram", need::sharelocks,
+            [](faultsite& s) {
+                s.held = std::make_unique<heldopen>(s.folder / "voodoo.bat");
+                return in(s.folder, "voodoo.bat");
+            },
+            reason(std::errc::permission_denied)},
         // Written in place for its second name, so room is asked for first.
         failcase{"FullDiskLeavesAFileWrittenInPlaceUntouched", need::tmpfs,
             [](faultsite& s) {
