@@ -51,7 +51,9 @@ test_windows_core() {
     echo "The core's tests on Windows, under Wine. Cases about owners, folder permission bits, links, pipes, sockets and"
     echo "mounted disks mean nothing there or cannot be made there: they are left out, and each test program names them"
     echo "with the reason when it starts (ctest --test-dir $windows -V)."
-    ctest --test-dir "$windows" --output-on-failure -j "$jobs" </dev/null || passed=$?
+    # A test whose start Wine itself drops (seen once on a loaded machine: no output
+    # at all, in 10 ms) gets a second start; a test that fails twice fails the run.
+    ctest --test-dir "$windows" --output-on-failure -j "$jobs" --repeat until-pass:2 </dev/null || passed=$?
     # The Wine server of the build's own prefix would linger a few seconds.
     WINEPREFIX="$PWD/$windows/wineprefix" wineserver -k 2>/dev/null || true
     return "$passed"

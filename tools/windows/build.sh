@@ -26,7 +26,8 @@ windows_forbids='VanishedWorkingFolder'
 echo "Under Wine, left out: the natural order of names (Wine's sort keys differ from Windows'), and a working"
 echo "folder removed while in use (Windows forbids it)."
 passed=0
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -E "$wine_differs|$windows_forbids" </dev/null || passed=$?
+# As in the core's leg of the test command: a second start for a test whose start Wine drops.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 -E "$wine_differs|$windows_forbids" </dev/null || passed=$?
 WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
 [ "$passed" -eq 0 ]
 
