@@ -23,11 +23,15 @@ nice cmake --build "$build" -j "$jobs"
 wine_differs='naturalorder\.'
 # Left out, as Windows forbids it: removing the folder a program is working in.
 windows_forbids='VanishedWorkingFolder'
-echo "Under Wine, left out: the natural order of names (Wine's sort keys differ from Windows'), and a working"
-echo "folder removed while in use (Windows forbids it)."
+# Left out, as the tests cannot make them on Windows: a drive mounted for the
+# test, and a folder closed to listing by its permission bits.
+linux_only='ChoosingADriveMovesBothLists|UnlistableWorkingFolder'
+echo "Under Wine, left out: the natural order of names (Wine's sort keys differ from Windows'), a working"
+echo "folder removed while in use (Windows forbids it), and a drive mounted for the test and a folder closed to"
+echo "listing (the tests cannot make them on Windows)."
 passed=0
 # As in the core's leg of the test command: a second start for a test whose start Wine drops.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 -E "$wine_differs|$windows_forbids" </dev/null || passed=$?
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 -E "$wine_differs|$windows_forbids|$linux_only" </dev/null || passed=$?
 WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
 [ "$passed" -eq 0 ]
 
