@@ -18,6 +18,8 @@ aboutfrm::aboutfrm(navigator& windows)
     ui->Label1->setText(distributor::credit);
     ui->Label2->setText(distributor::madewith);
     ui->Label3->setText(distributor::contact);
+    // A screen reader reads the labels with the window when it opens.
+    setAccessibleDescription(QStringList{ui->Label1->text(), ui->Label2->text(), ui->Label3->text()}.join('\n'));
     ui->Command1->setFocus();
     connect(ui->Command1, &QPushButton::clicked, this, &aboutfrm::command1_Click);
 }

@@ -22,6 +22,8 @@ savefrm::savefrm(choicehost& host)
 {
     ui->setupUi(this);
     ui->Label1->setFont(fixedpitchfont());
+    // The warning beside Save, heard when Save takes the focus.
+    ui->Command2->setAccessibleDescription(ui->Label1->text());
     guardfilename(ui->filenamn);
     // A long name is refused by the system with its reason, never cut short here.
     ui->filenamn->setMaxLength(std::numeric_limits<int>::max());

@@ -1,0 +1,175 @@
+// Kelmora tests: the windows as a screen reader gets them, read in-process from
+// Qt's accessibility tree, the tree Qt hands to AT-SPI on Linux and to UI
+// Automation on Windows.
+#include "uitest.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "workingfolder.h"
+
+namespace {
+
+QAccessibleInterface* accessible(QWidget* widget)
+{
+    return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+
+bool inside(const QObject* object, const QObject* ancestor)
+{
+    for (; object; object = object->parent()) {
+        if (object == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// The labels of a control, leaving out the frame it sits in, as Orca does: a
+// frame's title names the group, not the control.
+QStringList labels(QAccessibleInterface* control)
+{
+    QStringList found;
+    for (const auto& [label, relation] : control->relations(QAccessible::Label)) {
+        if (!inside(control->object(), label->object()))
+            found << label->text(QAccessible::Name);
+    }
+    return found;
+}
+
+// Everything a screen reader reads out for a control when it takes the focus:
+// its labels, its name and its description. A drop-down list's name on Linux is
+// always its current entry, by Qt's design, so its caption comes as its label
+// or its description there.
+QStringList heard(QAccessibleInterface* control)
+{
+    QStringList texts = labels(control);
+    texts << control->text(QAccessible::Name) << control->text(QAccessible::Description);
+    texts.removeAll(QString());
+    return texts;
+}
+
+// All four windows open at once, the Save window on an empty working folder.
+class accessibility : public windowstest {
+protected:
+    void SetUp() override
+    {
+        main = startintomain();
+        ASSERT_NE(main, nullptr);
+        click(control(main, "helpcmd"));
+        click(control(main, "aboutcmd"));
+        click(control(main, "Command2"));
+        settle();
+    }
+
+    workingfolder working;
+    QWidget* main = nullptr;
+};
+
+// A control and a text a screen reader must read out for it, word for word.
+struct naming {
+    const char* window;
+    const char* control;
+    QAccessible::Role role;
+    const char* says;
+};
+
+void PrintTo(const naming& row, std::ostream* out)
+{
+    *out << row.window << "." << row.control;
+}
+
+class named : public accessibility, public testing::WithParamInterface<naming> {};
+
+TEST_P(named, ControlSaysWhatItIs)
+{
+    const naming& row = GetParam();
+    QAccessibleInterface* control = accessible(::control(findwindow(row.window), row.control));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->role(), row.role);
+    EXPECT_TRUE(heard(control).contains(row.says)) << heard(control).join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, named,
+    testing::Values(naming{"mainfrm", "gtxt", QAccessible::EditableText, "Gamma value"},
+        naming{"mainfrm", "redgtxt", QAccessible::EditableText, "Red Gamma value"},
+        naming{"mainfrm", "greengtxt", QAccessible::EditableText, "Green Gamma value"},
+        naming{"mainfrm", "bluegtxt", QAccessible::EditableText, "Blue Gamma value"},
+        naming{"mainfrm", "clockcmb", QAccessible::ComboBox, "Overklock the card"},
+        naming{"mainfrm", "refreshcmb", QAccessible::ComboBox, "Video refresh rate"},
+        naming{"mainfrm", "battxt", QAccessible::EditableText, "Batch file text"},
+        // A picture box is a plain widget to Qt; a screen reader reads its name.
+        naming{"mainfrm", "Picture1", QAccessible::Client, "3Dfx logo"},
+        naming{"mainfrm", "Picture2", QAccessible::Client, "Kelmora logo"},
+        naming{"mainfrm", "redgchk", QAccessible::CheckBox, "Red Gamma"},
+        naming{"mainfrm", "Command2", QAccessible::Button, "Save Settings"}));
+
+INSTANTIATE_TEST_SUITE_P(SaveWindow, named,
+    testing::Values(naming{"savefrm", "filenamn", QAccessible::EditableText, "File name"},
+        naming{"savefrm", "File1", QAccessible::List, "Files in the open folder"},
+        naming{"savefrm", "Dir1", QAccessible::List, "Folders"},
+        naming{"savefrm", "Drive1", QAccessible::ComboBox, "Drive"},
+        naming{"savefrm", "Command2", QAccessible::Button, "Save"},
+        // Heard on Save, before the file is written over.
+        naming{"savefrm", "Command2", QAccessible::Button,
+            "WARNING!!! Files with the same name as yours will be overwriten without warning."}));
+
+// Every control the focus reaches, hidden ones too, is heard as something, and
+// never as the same thing as another control of its window.
+TEST_F(accessibility, NoTwoControlsOfAWindowSoundAlike)
+{
+    for (QWidget* window : programwindows()) {
+        QMap<QString, QString> controlof;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->window() != window || !(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled())
+                continue;
+            const QString what = heard(accessible(widget)).join(" ");
+            const QString who = window->objectName() + "." + widget->objectName();
+            EXPECT_FALSE(what.isEmpty()) << who.toStdString() << " says nothing";
+            EXPECT_FALSE(controlof.contains(what)) << who.toStdString() << " sounds like "
+                                                   << controlof.value(what).toStdString() << ": " << what.toStdString();
+            controlof.insert(what, who);
+        }
+    }
+}
+
+// The About and Help windows are read with their texts when they open: every
+// label of the window, and every frame's title, in their order on screen.
+TEST_F(accessibility, AboutAndHelpAreReadWithTheirTexts)
+{
+    for (const char* name : {"aboutfrm", "helpfrm"}) {
+        QWidget* window = findwindow(name);
+        ASSERT_NE(window, nullptr) << name;
+        const QString description = accessible(window)->text(QAccessible::Description);
+        qsizetype from = 0;
+        for (QObject* part : window->findChildren<QObject*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(part))
+                text = label->text();
+            else if (auto* frame = qobject_cast<QGroupBox*>(part))
+                text = frame->title();
+            if (text.isEmpty())
+                continue;
+            const qsizetype at = description.indexOf(text, from);
+            EXPECT_GE(at, 0) << name << ": \"" << text.toStdString() << "\" is not read, or not in its place";
+            from = at < 0 ? from : at + text.size();
+        }
+        EXPECT_GT(from, 0) << name << " is read without its texts";
+    }
+}
+
+TEST_F(accessibility, CheckBoxesTellTheirStateAsItChanges)
+{
+    for (QCheckBox* box : main->findChildren<QCheckBox*>()) {
+        QAccessibleInterface* control = accessible(box);
+        const std::string who = box->objectName().toStdString();
+        EXPECT_EQ(control->text(QAccessible::Name), box->text()) << who;
+        EXPECT_TRUE(control->state().checkable) << who;
+        EXPECT_FALSE(control->state().checked) << who;
+        box->click();
+        EXPECT_TRUE(control->state().checked) << who;
+    }
+}
+
+} // namespace
