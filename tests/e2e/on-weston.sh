@@ -7,7 +7,14 @@ set -euo pipefail
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 weston=
-trap '[ -n "$weston" ] && kill "$weston" 2>/dev/null && wait "$weston" 2>/dev/null; rm -rf "$runtime"' EXIT
+stop() {
+    if [ -n "$weston" ]; then
+        kill "$weston" 2>/dev/null || true
+        wait "$weston" 2>/dev/null || true
+    fi
+    rm -rf "$runtime"
+}
+trap stop EXIT
 export XDG_RUNTIME_DIR=$runtime
 socket=wayland-kelmora
 

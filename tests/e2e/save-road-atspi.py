@@ -19,9 +19,11 @@ EXPECTED = b"\r\nSET FX_GLIDE_NO_SPLASH=1\r\nSET SST_GRXCLK=50\r\n"
 WAIT = 15
 
 
-def waitfor(what, find):
+def waitfor(what, find, program):
     end = time.monotonic() + WAIT
     while time.monotonic() < end:
+        if program.poll() is not None:
+            sys.exit(f"the program ended ({program.returncode}) while waiting for {what}")
         found = find()
         if found is not None:
             return found
@@ -40,10 +42,10 @@ def showing(accessible):
     return accessible.getState().contains(pyatspi.STATE_SHOWING)
 
 
-def window(app, title):
+def window(app, title, program):
     """The program's window captioned `title`, once it is on screen."""
     return waitfor(f'window "{title}"', lambda: next(
-        (w for w in app if w is not None and w.name == title and showing(w)), None))
+        (w for w in app if w is not None and w.name == title and showing(w)), None), program)
 
 
 def control(within, role, name):
@@ -70,17 +72,17 @@ def main():
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = subprocess.Popen([os.path.abspath(sys.argv[1])], cwd=work, env=environment)
     try:
-        app = waitfor("program on the accessibility bus", lambda: application(program.pid))
+        app = waitfor("program on the accessibility bus", lambda: application(program.pid), program)
 
-        act(control(window(app, "About Kelmora"), pyatspi.ROLE_PUSH_BUTTON, "OK"), "Press")
-        mainwindow = window(app, "Kelmora 0.98")
+        act(control(window(app, "About Kelmora", program), pyatspi.ROLE_PUSH_BUTTON, "OK"), "Press")
+        mainwindow = window(app, "Kelmora 0.98", program)
         logo = control(mainwindow, pyatspi.ROLE_CHECK_BOX, "Spinning 3Dfx logo")
         act(logo, "Toggle")
         if not logo.getState().contains(pyatspi.STATE_CHECKED):
             sys.exit('"Spinning 3Dfx logo" does not say it is ticked')
         act(control(mainwindow, pyatspi.ROLE_PUSH_BUTTON, "Save Settings"), "Press")
 
-        save = window(app, "Save settings")
+        save = window(app, "Save settings", program)
         name = text(control(save, pyatspi.ROLE_TEXT, "File name"))
         if name != "voodoo.bat":
             sys.exit(f'"File name" holds {name!r}')
@@ -89,7 +91,7 @@ def main():
             sys.exit(f"Save is heard without the overwrite warning: {button.description!r}")
         act(button, "Press")
 
-        mainwindow = window(app, "Kelmora 0.98")
+        mainwindow = window(app, "Kelmora 0.98", program)
         written = open(os.path.join(work, "voodoo.bat"), "rb").read()
         if written != EXPECTED:
             sys.exit(f"voodoo.bat holds {written!r}, not {EXPECTED!r}")
