@@ -110,10 +110,16 @@ INSTANTIATE_TEST_SUITE_P(SaveWindow, named,
         naming{"savefrm", "File1", QAccessible::List, "Files in the open folder"},
         naming{"savefrm", "Dir1", QAccessible::List, "Folders"},
         naming{"savefrm", "Drive1", QAccessible::ComboBox, "Drive"},
-        naming{"savefrm", "Command2", QAccessible::Button, "Save"},
-        // Heard on Save, before the file is written over.
-        naming{"savefrm", "Command2", QAccessible::Button,
-            "WARNING!!! Files with the same name as yours will be overwriten without warning."}));
+        naming{"savefrm", "Command2", QAccessible::Button, "Save"}));
+
+// The warning beside Save is heard on Save, before a file is written over.
+TEST_F(accessibility, SaveIsHeardWithTheOverwriteWarning)
+{
+    QWidget* save = findwindow("savefrm");
+    ASSERT_TRUE(hascontrols(save, {"Command2", "Label1"}));
+    EXPECT_EQ(
+        accessible(control(save, "Command2"))->text(QAccessible::Description), control<QLabel>(save, "Label1")->text());
+}
 
 // Every control the focus reaches, hidden ones too, is heard as something, and
 // never as the same thing as another control of its window.
