@@ -51,7 +51,7 @@ def window(app, title, program):
 def control(within, role, name):
     found = pyatspi.findDescendant(within, lambda a: a.getRole() == role and a.name == name)
     if found is None:
-        sys.exit(f'no {pyatspi.Role(role).value_nick} "{name}" in "{within.name}"')
+        sys.exit(f'no {role} "{name}" in "{within.name}"')
     return found
 
 
