@@ -4,6 +4,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/tweakset.h"
 
@@ -18,6 +20,44 @@ inline tweakset everythingon()
     t.clockcmb = 10;
     t.refreshcmb = 3;
     return t;
+}
+
+struct tweakcase {
+    std::string name;
+    tweakset choices;
+};
+
+// Choices that reach every rule of the batch text: the start state, everything
+// on, each box alone, every clock and refresh entry, gamma texts with blanks,
+// 8-bit letters or nothing, and lists without a selection or past their end.
+inline std::vector<tweakcase> tweakcases()
+{
+    std::vector<tweakcase> cases{{"StartState", tweakset{}}, {"EverythingOn", everythingon()}};
+    const auto add = [&](std::string name, auto change) {
+        tweakset t;
+        change(t);
+        cases.push_back({std::move(name), t});
+    };
+    const std::pair<const char*, bool tweakset::*> boxes[]{{"spinnchk", &tweakset::spinnchk},
+        {"textchk", &tweakset::textchk}, {"memchk", &tweakset::memchk}, {"pcichk", &tweakset::pcichk},
+        {"blurchk", &tweakset::blurchk}, {"lightchk", &tweakset::lightchk}, {"vsyncchk", &tweakset::vsyncchk},
+        {"gchk", &tweakset::gchk}, {"redgchk", &tweakset::redgchk}, {"greengchk", &tweakset::greengchk},
+        {"bluegchk", &tweakset::bluegchk}, {"refreshchk", &tweakset::refreshchk}, {"bppchk", &tweakset::bppchk}};
+    for (const auto& [name, box] : boxes)
+        add(std::string("Only") + name, [box](tweakset& t) { t.*box = true; });
+    const auto index = [](int at) { return at < 0 ? std::string("None") : std::to_string(at); };
+    for (int clock = -1; clock <= 11; ++clock)
+        add("ClockIndex" + index(clock), [clock](tweakset& t) { t.clockcmb = clock; });
+    for (int refresh = -1; refresh <= 4; ++refresh)
+        add("RefreshIndex" + index(refresh), [refresh](tweakset& t) { t.refreshchk = true, t.refreshcmb = refresh; });
+    add("GammaBlanksAround", [](tweakset& t) { t.gchk = true, t.gtxt = " 1.5 "; });
+    add("GammaEmpty", [](tweakset& t) { t.redgchk = true, t.redgtxt = ""; });
+    add("GammaEightBit", [](tweakset& t) { t.bluegchk = true, t.bluegtxt = "1,2\xE9"; });
+    add("GammaTextsOfUncheckedBoxes", [](tweakset& t) {
+        t.gtxt = t.redgtxt = t.bluegtxt = "9.9";
+        t.greengchk = true, t.greengtxt = "0.8";
+    });
+    return cases;
 }
 
 inline void PrintTo(const tweakset& t, std::ostream* out)

@@ -6,16 +6,13 @@
 
 #include <functional>
 
+#include "core/gammatext.h"
+
 namespace {
 
 bool iscontrol(QChar c)
 {
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
-bool isshellcharacter(QChar c)
-{
-    return QStringView(u"<>|&^%").contains(c);
 }
 
 // Drops every character `refused` names, keeping the cursor where it was.
@@ -47,7 +44,7 @@ private:
 
 void guardgamma(QLineEdit* field)
 {
-    field->setValidator(new dropping([](QChar c) { return iscontrol(c) || isshellcharacter(c); }, field));
+    field->setValidator(new dropping([](QChar c) { return kelmora::gammarefuses(c.unicode()); }, field));
 }
 
 void guardfilename(QLineEdit* field)

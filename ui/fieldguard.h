@@ -4,11 +4,8 @@
 
 class QLineEdit;
 
-// A gamma value goes into a SET line of a DOS batch file, where a line break
-// would start a second line, run as a command, and a control character (Ctrl-Z
-// ends the batch file) or a character the command interpreter acts on
-// (< > | redirect and pipe, & and ^ chain and escape in cmd, % expands a
-// variable) would make the line do more than set the variable.
+// A gamma field takes what a gamma value may hold (core/gammatext.h), the same
+// rule a batch file's gamma values are read with.
 void guardgamma(QLineEdit* field);
 
 // A file name takes no line break and no control character.

@@ -1,0 +1,220 @@
+// Kelmora: reading a batch file back into the choices it sets.
+#include "core/batread.h"
+
+#include <array>
+#include <optional>
+#include <span>
+
+#include "core/gammatext.h"
+#include "core/optiontables.h"
+
+namespace kelmora {
+
+namespace {
+
+// One variable a save writes, and the members of the choices it stands for.
+struct variable {
+    enum kind { onoff, list, gamma };
+    std::string_view name;
+    kind what;
+    bool tweakset::*box = nullptr; // none for the clock, whose line is always written
+    std::string_view onvalue = {}; // what a switch is on with
+    int tweakset::*index = nullptr;
+    std::span<const option> table = {};
+    std::string tweakset::*text = nullptr;
+};
+
+const std::array<variable, 14> variables{{
+    {"FX_GLIDE_NO_SPLASH", variable::onoff, &tweakset::spinnchk, "1"},
+    {"SST_TEXMAP_DISABLE", variable::onoff, &tweakset::textchk, "1"},
+    {"SST_FASTMEM", variable::onoff, &tweakset::memchk, "1"},
+    {"SST_FASTPCIRD", variable::onoff, &tweakset::pcichk, "1"},
+    {"SST_VIDEO_FILTER_THRESHOLD", variable::onoff, &tweakset::blurchk, "65535"},
+    {"SST_BACKPORCH", variable::onoff, &tweakset::lightchk, "1"},
+    {"SST_VSYNC", variable::onoff, &tweakset::vsyncchk, "0"},
+    {"SST_GRXCLK", variable::list, nullptr, {}, &tweakset::clockcmb, clocktab},
+    {"SST_GAMMA", variable::gamma, &tweakset::gchk, {}, nullptr, {}, &tweakset::gtxt},
+    {"SST_RGAMMA", variable::gamma, &tweakset::redgchk, {}, nullptr, {}, &tweakset::redgtxt},
+    {"SST_GGAMMA", variable::gamma, &tweakset::greengchk, {}, nullptr, {}, &tweakset::greengtxt},
+    {"SST_BGAMMA", variable::gamma, &tweakset::bluegchk, {}, nullptr, {}, &tweakset::bluegtxt},
+    {"SST_SCREENREFRESH", variable::list, &tweakset::refreshchk, {}, &tweakset::refreshcmb, refreshtab},
+    {"SST_VIDEO_24BPP", variable::onoff, &tweakset::bppchk, "1"},
+}};
+
+bool isblank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view skipblanks(std::string_view text)
+{
+    while (!text.empty() && isblank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+// A number as the driver reads it, which stops at the first blank.
+std::string_view number(std::string_view value)
+{
+    while (!value.empty() && isblank(value.back()))
+        value.remove_suffix(1);
+    return value;
+}
+
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+struct setline {
+    std::string name;
+    std::string_view value;
+};
+
+// The name and value of a SET command, as DOS reads the line; nothing for any
+// other line. A leading "@" only keeps DOS from echoing the command.
+std::optional<setline> readset(std::string_view line)
+{
+    line = skipblanks(line);
+    if (!line.empty() && line.front() == '@')
+        line = skipblanks(line.substr(1));
+    if (line.size() < 4 || upper(line[0]) != 'S' || upper(line[1]) != 'E' || upper(line[2]) != 'T' || !isblank(line[3]))
+        return std::nullopt;
+    line = skipblanks(line.substr(4));
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals == 0)
+        return std::nullopt;
+    setline set{std::string(line.substr(0, equals)), line.substr(equals + 1)};
+    for (char& c : set.name)
+        c = upper(c);
+    return set;
+}
+
+// The list entry a value names: -1 for an empty value, nothing for a value that
+// is no entry.
+std::optional<int> entryof(std::span<const option> table, std::string_view value)
+{
+    if (number(value).empty())
+        return -1;
+    for (std::size_t at = 0; at < table.size(); ++at) {
+        if (number(table[at].value) == number(value))
+            return static_cast<int>(at);
+    }
+    return std::nullopt;
+}
+
+// Sets the members `v` stands for from `value`; false, with them left alone,
+// for a value the windows cannot show.
+bool apply(const variable& v, std::string_view value, tweakset& choices)
+{
+    switch (v.what) {
+    case variable::onoff:
+        if (number(value) != v.onvalue)
+            return false;
+        break;
+    case variable::list: {
+        const std::optional<int> entry = entryof(v.table, value);
+        if (!entry)
+            return false;
+        choices.*v.index = *entry;
+        break;
+    }
+    case variable::gamma:
+        if (!gammaallows(value))
+            return false;
+        choices.*v.text = std::string(value);
+        break;
+    }
+    if (v.box)
+        choices.*v.box = true;
+    return true;
+}
+
+void reset(const variable& v, tweakset& choices)
+{
+    const tweakset start = startstate();
+    if (v.box)
+        choices.*v.box = start.*v.box;
+    if (v.index)
+        choices.*v.index = start.*v.index;
+    if (v.text)
+        choices.*v.text = start.*v.text;
+}
+
+// Whether the line is kept; a SET of one of the variables wins either way.
+bool readline(std::string_view line, tweakset& choices)
+{
+    const std::optional<setline> set = readset(line);
+    if (!set)
+        return false;
+    for (const variable& v : variables) {
+        if (v.name != set->name)
+            continue;
+        if (apply(v, set->value, choices))
+            return true;
+        reset(v, choices);
+        return false;
+    }
+    return false;
+}
+
+class loadcategoryimpl : public std::error_category {
+public:
+    const char* name() const noexcept override { return "kelmora-load"; }
+    std::string message(int reason) const override
+    {
+        switch (static_cast<loaderror>(reason)) {
+        case loaderror::isfolder:
+            return "this is a folder, not a batch file";
+        case loaderror::isdevice:
+            return "this is a device, not a batch file";
+        case loaderror::ispipe:
+            return "this is a named pipe, not a batch file";
+        case loaderror::issocket:
+            return "this is a socket, not a batch file";
+        case loaderror::notafile:
+            return "this is not a batch file";
+        case loaderror::toolarge:
+            return "this file is larger than " + std::to_string(batlimit / 1024)
+                + " KiB, too large for a batch file of SET lines";
+        }
+        return "cannot read this file";
+    }
+};
+
+} // namespace
+
+batchchoices batread(std::string_view bytes)
+{
+    batchchoices read{startstate(), {}};
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    int number = 0;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (skipblanks(line).empty())
+            continue;
+        if (!readline(line, read.choices))
+            read.unkept.push_back({number, std::string(line)});
+    }
+    return read;
+}
+
+const std::error_category& loadcategory()
+{
+    static const loadcategoryimpl category;
+    return category;
+}
+
+std::error_code make_error_code(loaderror reason)
+{
+    return {static_cast<int>(reason), loadcategory()};
+}
+
+} // namespace kelmora

@@ -1,0 +1,216 @@
+// Kelmora: reading a batch file back: line by line as DOS reads it, what a
+// save writes coming back unchanged, and every file the loader refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/batgen.h"
+#include "core/batread.h"
+#include "needs.h"
+#include "nonfiles.h"
+#include "ordinaryuser.h"
+#include "runnablehere.h"
+#include "scratchfolder.h"
+#include "tweakcases.h"
+
+namespace kelmora {
+
+void PrintTo(const unkeptline& line, std::ostream* out)
+{
+    *out << line.number << ": \"" << line.text << '"';
+}
+
+} // namespace kelmora
+
+using namespace kelmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct readcase {
+    const char* name;
+    std::string bytes;
+    std::function<void(tweakset&)> set; // what the file sets, over the start state
+    std::vector<unkeptline> unkept;
+
+    friend void PrintTo(const readcase& c, std::ostream* out) { *out << c.name; }
+};
+
+class Reading : public testing::TestWithParam<readcase> {};
+
+TEST_P(Reading, SetsWhatDosWouldAndNamesEveryLineNotKept)
+{
+    const readcase& c = GetParam();
+    tweakset expected = startstate();
+    c.set(expected);
+    const batchchoices read = batread(c.bytes);
+    EXPECT_EQ(read.choices, expected);
+    EXPECT_EQ(read.unkept, c.unkept);
+}
+
+const auto nothing = [](tweakset&) {};
+
+INSTANTIATE_TEST_SUITE_P(Lines, Reading,
+    testing::Values(readcase{"KelmorasStartFile", "\r\nSET SST_GRXCLK=50\r\n", nothing, {}},
+        readcase{"LowerCaseNamesAndLineFeeds", "set sst_fastmem=1\nSet Sst_GrxClk=57\nsEt fx_glide_no_splash=1",
+            [](tweakset& t) { t.memchk = t.spinnchk = true, t.clockcmb = 4; }, {}},
+        readcase{"LaterSetWins", "SET SST_GRXCLK=55\r\nSET SST_GAMMA=0.9\r\nSET SST_GRXCLK=60\r\nSET SST_GAMMA=1.1",
+            [](tweakset& t) { t.clockcmb = 7, t.gchk = true, t.gtxt = "1.1"; }, {}},
+        readcase{"LaterValueNotShownStillWins",
+            "SET SST_VSYNC=0\r\nSET SST_VSYNC=1\r\nSET SST_GRXCLK=57\r\n"
+            "SET SST_GRXCLK=54\r\nSET SST_BGAMMA=0.8\r\nSET SST_BGAMMA=1>NUL",
+            nothing, {{2, "SET SST_VSYNC=1"}, {4, "SET SST_GRXCLK=54"}, {6, "SET SST_BGAMMA=1>NUL"}}},
+        readcase{"EveryOtherLineNotKept",
+            "@ECHO OFF\r\nREM Voodoo tweaks\r\nSET PATH=C:\\DOS\r\nSET SST_FASTMEM\r\nSETSST_FASTMEM=1\r\n"
+            ":start\r\nSET =1\r\nSET\r\nSET SST_FASTMEM =1\r\n",
+            nothing,
+            {{1, "@ECHO OFF"}, {2, "REM Voodoo tweaks"}, {3, "SET PATH=C:\\DOS"}, {4, "SET SST_FASTMEM"},
+                {5, "SETSST_FASTMEM=1"}, {6, ":start"}, {7, "SET =1"}, {8, "SET"}, {9, "SET SST_FASTMEM =1"}}},
+        readcase{"EmptyAndBlankLinesPass", "\r\n\r\n  \t\r\n\tset  SST_FASTPCIRD=1\r\n\n",
+            [](tweakset& t) { t.pcichk = true; }, {}},
+        readcase{"EchoOffSignBeforeTheCommand", "@SET SST_VIDEO_24BPP=1", [](tweakset& t) { t.bppchk = true; }, {}},
+        readcase{"SwitchesTakeOnlyTheValueKelmoraWrites",
+            "SET SST_FASTMEM=2\r\nSET FX_GLIDE_NO_SPLASH=0\r\nSET SST_VIDEO_FILTER_THRESHOLD=65535\r\nSET "
+            "SST_BACKPORCH=",
+            [](tweakset& t) { t.blurchk = true; },
+            {{1, "SET SST_FASTMEM=2"}, {2, "SET FX_GLIDE_NO_SPLASH=0"}, {4, "SET SST_BACKPORCH="}}},
+        readcase{"ClockNotInTheTable", "SET SST_GRXCLK=52\r\nSET SST_GRXCLK=64\r\nSET SST_GRXCLK=5 7", nothing,
+            {{1, "SET SST_GRXCLK=52"}, {2, "SET SST_GRXCLK=64"}, {3, "SET SST_GRXCLK=5 7"}}},
+        readcase{"RefreshWrittenByHandWithoutTheBlank", "SET SST_SCREENREFRESH=60",
+            [](tweakset& t) { t.refreshchk = true, t.refreshcmb = 0; }, {}},
+        readcase{"RefreshAsKelmoraWritesIt", "SET SST_SCREENREFRESH=85 ",
+            [](tweakset& t) { t.refreshchk = true, t.refreshcmb = 2; }, {}},
+        readcase{"NumbersWithTrailingBlanks", "SET SST_GRXCLK=63  \r\nSET SST_SCREENREFRESH=120 \r\nSET SST_FASTMEM=1 ",
+            [](tweakset& t) { t.clockcmb = 10, t.refreshchk = true, t.refreshcmb = 3, t.memchk = true; }, {}},
+        readcase{"RefreshNotInTheTable", "SET SST_SCREENREFRESH=100\r\nSET SST_SCREENREFRESH= 60", nothing,
+            {{1, "SET SST_SCREENREFRESH=100"}, {2, "SET SST_SCREENREFRESH= 60"}}},
+        readcase{"EmptyListValuesAreNoSelection", "SET SST_GRXCLK=\r\nSET SST_SCREENREFRESH=",
+            [](tweakset& t) { t.clockcmb = -1, t.refreshchk = true, t.refreshcmb = -1; }, {}},
+        readcase{"GammaValueUnchangedBlanksAndAll", "SET SST_GAMMA= 1.5 \r\nSET SST_RGAMMA=\r\nSET SST_GGAMMA=1=2",
+            [](tweakset& t) {
+                t.gchk = true, t.gtxt = " 1.5 ";
+                t.redgchk = true, t.redgtxt = "";
+                t.greengchk = true, t.greengtxt = "1=2";
+            },
+            {}},
+        readcase{"GammaEightBitLettersPass", "SET SST_BGAMMA=1,2\xE9\xC3\xA9",
+            [](tweakset& t) { t.bluegchk = true, t.bluegtxt = "1,2\xE9\xC3\xA9"; }, {}},
+        readcase{"GammaRefusedAsTheFieldRefusesIt",
+            "SET SST_GAMMA=1|MORE\r\nSET SST_RGAMMA=%PATH%\r\nSET SST_GGAMMA=1^&\r\nSET SST_BGAMMA=1\x07", nothing,
+            {{1, "SET SST_GAMMA=1|MORE"}, {2, "SET SST_RGAMMA=%PATH%"}, {3, "SET SST_GGAMMA=1^&"},
+                {4, "SET SST_BGAMMA=1\x07"}}},
+        readcase{"LoneCarriageReturnStaysInTheLine", "SET SST_FASTMEM=1\rSET SST_FASTPCIRD=1\r\n", nothing,
+            {{1, "SET SST_FASTMEM=1\rSET SST_FASTPCIRD=1"}}},
+        readcase{"CtrlZEndsTheFile", "SET SST_FASTMEM=1\r\n\x1aSET SST_FASTPCIRD=1\r\nECHO never run",
+            [](tweakset& t) { t.memchk = true; }, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every file a save writes reads back into choices that write the same bytes,
+// with no line left out.
+class RoundTrip : public testing::TestWithParam<tweakcase> {};
+
+TEST_P(RoundTrip, ReadingTheWrittenFileWritesItAgain)
+{
+    const std::string text = batgen(GetParam().choices);
+    const batchchoices read = batread(text + "\r\n");
+    EXPECT_EQ(batgen(read.choices), text);
+    EXPECT_TRUE(read.unkept.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCase, RoundTrip, testing::ValuesIn(tweakcases()), [](const auto& info) { return info.param.name; });
+
+// The loader, on what a user could name.
+class Loading : public testing::Test {
+protected:
+    scratchfolder folder;
+    fs::path file = folder.path() / "voodoo.bat";
+};
+
+TEST_F(Loading, GivesTheFileByteForByte)
+{
+    const std::string bytes = std::string("\r\nSET SST_GRXCLK=50\r\n\0\xff\x1a", 24);
+    scratchfolder::write(file, bytes);
+    EXPECT_EQ(batload(file.string()), bytes);
+    scratchfolder::write(file, std::string(batlimit, 'x'));
+    EXPECT_EQ(batload(file.string()).size(), batlimit);
+    scratchfolder::write(file, "");
+    EXPECT_EQ(batload(file.string()), "");
+}
+
+struct refusalcase {
+    const char* name;
+    need needs;
+    std::function<fs::path(const fs::path& folder)> make;
+    std::error_condition reason;
+
+    friend void PrintTo(const refusalcase& c, std::ostream* out) { *out << c.name; }
+};
+
+class Refusing : public testing::TestWithParam<refusalcase> {};
+
+TEST_P(Refusing, NamesThePathAndTheReason)
+{
+    const refusalcase& c = GetParam();
+    scratchfolder folder;
+    const std::string path = c.make(folder.path()).string();
+    try {
+        std::optional<ordinaryuser> user;
+        if (c.needs == need::folderrights)
+            user.emplace();
+        batload(path);
+        ADD_FAILURE() << "read " << path;
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), c.reason) << error.what();
+        EXPECT_EQ(std::string(error.what()), path + ": " + error.code().message());
+    }
+}
+
+std::error_condition refused(loaderror reason)
+{
+    return {static_cast<int>(reason), loadcategory()};
+}
+
+fs::path madefile(const fs::path& path, const std::string& bytes)
+{
+    scratchfolder::write(path, bytes);
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Refusing,
+    testing::ValuesIn(runnablehere<refusalcase>({
+        {"Missing", need::nothing, [](const fs::path& f) { return f / "missing.bat"; },
+            std::errc::no_such_file_or_directory},
+        {"Folder", need::nothing, [](const fs::path& f) { return f; }, refused(loaderror::isfolder)},
+        {"Device", need::nothing, [](const fs::path& f) { return devicein(f); }, refused(loaderror::isdevice)},
+        {"NamedPipeWithoutWriterDoesNotHang", need::nonfiles,
+            [](const fs::path& f) {
+                makefifo(f / "pipe.bat");
+                return f / "pipe.bat";
+            },
+            refused(loaderror::ispipe)},
+        {"Socket", need::nonfiles,
+            [](const fs::path& f) {
+                makesocket(f / "socket.bat");
+                return f / "socket.bat";
+            },
+            refused(loaderror::issocket)},
+        {"LargerThanAnyBatchFile", need::nothing,
+            [](const fs::path& f) { return madefile(f / "big.bat", std::string(batlimit + 1, '\n')); },
+            refused(loaderror::toolarge)},
+        {"Unreadable", need::folderrights,
+            [](const fs::path& f) {
+                const fs::path file = madefile(f / "closed.bat", "SET SST_FASTMEM=1\r\n");
+                fs::permissions(file, fs::perms::none);
+                return file;
+            },
+            std::errc::permission_denied},
+    })),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
