@@ -2,11 +2,8 @@
 #include "core/batread.h"
 
 #include <array>
-#include <optional>
-#include <span>
 
 #include "core/gammatext.h"
-#include "core/optiontables.h"
 
 namespace kelmora {
 
@@ -90,19 +87,6 @@ std::optional<setline> readset(std::string_view line)
     return set;
 }
 
-// The list entry a value names: -1 for an empty value, nothing for a value that
-// is no entry.
-std::optional<int> entryof(std::span<const option> table, std::string_view value)
-{
-    if (number(value).empty())
-        return -1;
-    for (std::size_t at = 0; at < table.size(); ++at) {
-        if (number(table[at].value) == number(value))
-            return static_cast<int>(at);
-    }
-    return std::nullopt;
-}
-
 // Sets the members `v` stands for from `value`; false, with them left alone,
 // for a value the windows cannot show.
 bool apply(const variable& v, std::string_view value, tweakset& choices)
@@ -113,7 +97,7 @@ bool apply(const variable& v, std::string_view value, tweakset& choices)
             return false;
         break;
     case variable::list: {
-        const std::optional<int> entry = entryof(v.table, value);
+        const std::optional<int> entry = listentry(v.table, value);
         if (!entry)
             return false;
         choices.*v.index = *entry;
@@ -183,6 +167,17 @@ public:
 };
 
 } // namespace
+
+std::optional<int> listentry(std::span<const option> table, std::string_view value)
+{
+    if (number(value).empty())
+        return -1;
+    for (std::size_t at = 0; at < table.size(); ++at) {
+        if (number(table[at].value) == number(value))
+            return static_cast<int>(at);
+    }
+    return std::nullopt;
+}
 
 batchchoices batread(std::string_view bytes)
 {

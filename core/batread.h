@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "core/optiontables.h"
 #include "core/tweakset.h"
 
 namespace kelmora {
@@ -41,6 +44,11 @@ struct batchchoices {
 // refresh value is the list without a selection, which is how a save writes one.
 // What the file does not set stays at the start state.
 batchchoices batread(std::string_view bytes);
+
+// The entry of the clock or refresh list that `value` names, its trailing blanks
+// set aside as the driver reads a number (so "60" names "60 "); -1 for an empty
+// value, the list without a selection; nothing for any other value.
+std::optional<int> listentry(std::span<const option> table, std::string_view value);
 
 // More than any batch file of SET lines could reasonably hold.
 inline constexpr std::size_t batlimit = 64 * 1024;

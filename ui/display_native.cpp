@@ -5,3 +5,7 @@ bool displayavailable(const char*)
 {
     return true;
 }
+
+// The system's windowing cannot be out of reach.
+displayguard::displayguard() = default;
+displayguard::~displayguard() = default;

@@ -1,19 +1,43 @@
 // Kelmora: the program's entry.
 #include <QApplication>
+#include <QStringList>
 
+#include <memory>
+
+#include "ui/commandline.h"
 #include "ui/platform.h"
 #include "ui/projectinfo.h"
+#include "ui/standardstreams.h"
 #include "ui/windowlayer.h"
 
 int main(int argc, char* argv[])
 {
-    if (!displayavailable(argv[0]))
+    usestandardstreams();
+    QStringList arguments;
+    for (int at = 0; at < argc; ++at)
+        arguments << QString::fromLocal8Bit(argv[at]);
+    commandline line(arguments);
+    // The toolkit reads no option of its own: the command line is the program's.
+    int toolkitargc = 1;
+    if (!line.wantswindows()) {
+        // No window system is touched. The help names the program as users type it.
+        char name[] = "kelmora";
+        char* named[] = {name, nullptr};
+        const QCoreApplication app(toolkitargc, named);
+        return line.run();
+    }
+    if (!line.readchoices() || !displayavailable(argv[0]))
         return 1;
-    QApplication app(argc, argv);
+    std::unique_ptr<QApplication> app;
+    {
+        const displayguard guard;
+        app = std::make_unique<QApplication>(toolkitargc, argv);
+    }
     // Lets a Wayland desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(KELMORA_ID);
     windowlayer windows;
-    QObject::connect(&windows, &windowlayer::ended, &app, &QCoreApplication::quit);
+    QObject::connect(&windows, &windowlayer::ended, app.get(), &QCoreApplication::quit);
+    windows.startfrom(line.choices(), line.file(), line.unkept());
     windows.showabout();
-    return app.exec();
+    return app->exec();
 }

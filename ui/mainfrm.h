@@ -26,6 +26,9 @@ public:
 
     kelmora::tweakset choices() const override;
     void setbattxt(const std::string& text) override;
+    // Shows `choices` in the controls, each gamma field and the refresh list
+    // shown exactly while its box is checked.
+    void setchoices(const kelmora::tweakset& choices);
 
 private:
     // Each member of the choices paired with the control that shows it.
@@ -35,7 +38,6 @@ private:
     using binding = std::variant<boxrow, listrow, fieldrow>;
     auto bindings() const;
 
-    void setchoices(const kelmora::tweakset& choices);
     // Shows the box's follower exactly while the box is checked.
     void follow(const QCheckBox* box);
 

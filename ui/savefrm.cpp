@@ -2,6 +2,7 @@
 #include "ui/savefrm.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <limits>
 #include <system_error>
@@ -16,7 +17,7 @@
 #include "ui/windowlayer.h"
 #include "ui_savefrm.h"
 
-savefrm::savefrm(choicehost& host)
+savefrm::savefrm(choicehost& host, const QString& file)
     : ui(std::make_unique<Ui::savefrm>())
     , host_(host)
 {
@@ -43,7 +44,12 @@ savefrm::savefrm(choicehost& host)
     connect(ui->command1, &QPushButton::clicked, this, &savefrm::command1_Click);
     connect(ui->Command2, &QPushButton::clicked, this, &savefrm::Command2_Click);
 
-    ui->Dir1->setpath(QDir::currentPath());
+    const QFileInfo start(file);
+    ui->Dir1->setpath(file.isEmpty() ? QDir::currentPath() : start.absolutePath());
+    if (!file.isEmpty()) {
+        ui->Drive1->choosedriveof(ui->Dir1->path());
+        ui->filenamn->setText(start.fileName());
+    }
     // A working folder that is gone leaves its drive's root, so that a save
     // never goes to a folder the lists do not show.
     if (ui->Dir1->path().isEmpty())

@@ -12,12 +12,13 @@ class savefrm;
 }
 
 // Works on the choices of `host`; the window layer discards this window when
-// the host goes.
+// the host goes. Opens on the working folder and "voodoo.bat", or on `file`'s
+// folder and name when the choices came from a file.
 class savefrm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit savefrm(choicehost& host);
+    explicit savefrm(choicehost& host, const QString& file = {});
     ~savefrm() override;
 
 private:

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QDir>
 #include <QPixmapCache>
 #include <QThreadPool>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "ui/mainfrm.h"
 #include "ui/platform.h"
 #include "ui/savefrm.h"
+#include "ui/systemtext.h"
 
 windowlayer::windowlayer()
 {
@@ -42,14 +44,31 @@ windowlayer::~windowlayer()
     qDeleteAll(QSet<QObject*>(windows_));
 }
 
+void windowlayer::startfrom(
+    const kelmora::tweakset& choices, const QString& file, std::vector<kelmora::unkeptline> unkept)
+{
+    start_ = choices;
+    startfile_ = file;
+    unkept_ = std::move(unkept);
+}
+
 void windowlayer::showmain()
 {
     show(main_, [this] { return prepared_ ? prepared_.release() : makemain(); });
+    if (unkept_.empty())
+        return;
+    QString lines;
+    for (const kelmora::unkeptline& line : unkept_)
+        lines += QString("\nline %1: %2").arg(line.number).arg(fromcodepage(line.text));
+    showfailure(main_, "Kelmora will not keep every line of " + QDir::toNativeSeparators(startfile_),
+        "A save writes only the choices these windows show, so it leaves out these lines:" + lines);
+    unkept_.clear();
 }
 
 mainfrm* windowlayer::makemain()
 {
     auto* main = new mainfrm(*this);
+    main->setchoices(start_);
     connect(main, &QObject::destroyed, this, [this] {
         if (save_)
             discard(save_);
@@ -106,7 +125,7 @@ void windowlayer::showsave()
     mainplace_ = main_->saveGeometry();
     mainrect_ = main_->geometry();
     show(save_, [this] {
-        auto* save = new savefrm(*main_);
+        auto* save = new savefrm(*main_, startfile_);
         connect(save, &QObject::destroyed, this, &windowlayer::savegone);
         return save;
     });

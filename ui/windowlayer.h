@@ -10,7 +10,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
+#include "core/batread.h"
+#include "core/tweakset.h"
 #include "ui/navigator.h"
 
 class aboutfrm;
@@ -38,6 +41,12 @@ public:
     // and gives every window the dialog font the controls were laid out for.
     windowlayer();
     ~windowlayer() override;
+
+    // What the program starts from, before the first window: every main window
+    // is made showing `choices`; the Save window opens on `file` (absolute; none
+    // when empty), so that Save writes it back; the lines of it in `unkept` are
+    // named in a message when the main window first opens.
+    void startfrom(const kelmora::tweakset& choices, const QString& file, std::vector<kelmora::unkeptline> unkept);
 
     void showmain() override;
     void showabout() override;
@@ -74,6 +83,9 @@ private:
     void savegone();
     void dropleftovers();
 
+    kelmora::tweakset start_ = kelmora::startstate();
+    QString startfile_;
+    std::vector<kelmora::unkeptline> unkept_;
     QSet<QObject*> windows_;
     bool ending_ = false;
     QTimer leftovers_;

@@ -1,0 +1,5 @@
+// Kelmora: the standard streams on Unix systems, where a program started from a
+// terminal already writes to it and text is written as its bytes.
+#include "ui/standardstreams.h"
+
+void usestandardstreams() {}
