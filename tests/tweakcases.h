@@ -25,6 +25,8 @@ inline tweakset everythingon()
 struct tweakcase {
     std::string name;
     tweakset choices;
+
+    friend void PrintTo(const tweakcase& c, std::ostream* out) { *out << c.name; }
 };
 
 // Choices that reach every rule of the batch text: the start state, everything
