@@ -1,0 +1,103 @@
+// Kelmora: the windows started on a batch file: the main window shows its
+// choices and names the lines a save leaves out, and the Save window writes
+// the file back.
+#include "uitest.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "core/batgen.h"
+#include "core/batread.h"
+#include "scratchfolder.h"
+#include "tweakcases.h"
+#include "ui/choicehost.h"
+#include "ui/failuremessage.h"
+#include "ui/folderlist.h"
+#include "workingfolder.h"
+
+namespace {
+
+using kelmora::tweakset;
+
+class startfile : public windowstest {
+protected:
+    // Starts the program as `kelmora FILE --no-vsync` would, FILE in a folder
+    // other than the working one.
+    QWidget* startonfile(const std::string& bytes)
+    {
+        std::filesystem::create_directories(games);
+        scratchfolder::write(file, bytes);
+        kelmora::batchchoices read = kelmora::batread(bytes);
+        read.choices.vsyncchk = true;
+        windows->startfrom(read.choices, qtpath(file), read.unkept);
+        return startintomain();
+    }
+
+    static QString qtpath(const std::filesystem::path& path)
+    {
+        return QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string()));
+    }
+
+    workingfolder working;
+    scratchfolder elsewhere;
+    std::filesystem::path games = elsewhere.path() / "games";
+    std::filesystem::path file = games / "quake.bat";
+};
+
+TEST_F(startfile, SaveWritesTheFileBackWithTheChoicesShown)
+{
+    tweakset chosen;
+    chosen.clockcmb = 4, chosen.redgchk = true, chosen.redgtxt = "0.9", chosen.refreshchk = true;
+    QWidget* main = startonfile(kelmora::batgen(chosen) + "\r\n");
+    ASSERT_TRUE(hascontrols(main, {"clockcmb", "redgtxt", "refreshcmb", "Command2"}));
+    chosen.vsyncchk = true;
+    EXPECT_EQ(dynamic_cast<choicehost&>(*main).choices(), chosen);
+    EXPECT_EQ(control<QComboBox>(main, "clockcmb")->currentText(), "57 Mhz");
+    EXPECT_TRUE(control(main, "redgtxt")->isVisible());
+    EXPECT_TRUE(control(main, "refreshcmb")->isVisible());
+    EXPECT_TRUE(main->findChildren<failuremessage*>().isEmpty()) << "every line of the file was kept";
+
+    click(control(main, "Command2"));
+    QWidget* save = findwindow("savefrm");
+    ASSERT_TRUE(hascontrols(save, {"filenamn", "Dir1", "Command2"}));
+    EXPECT_EQ(control<folderlist>(save, "Dir1")->path(), qtpath(games));
+    EXPECT_EQ(control<QLineEdit>(save, "filenamn")->text(), "quake.bat");
+    click(control(save, "Command2"));
+    settle();
+    EXPECT_EQ(findwindow("savefrm"), nullptr);
+    EXPECT_EQ(scratchfolder::contents(file), kelmora::batgen(chosen) + "\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(working.path())) << "nothing goes to the working folder";
+}
+
+TEST_F(startfile, NamesTheLinesNotKeptOnceWhenTheMainWindowOpens)
+{
+    QWidget* main = startonfile("@echo off\r\nSET SST_FASTMEM=1\r\nSET SST_GRXCLK=54\r\n");
+    ASSERT_NE(main, nullptr);
+    settle();
+    const QList<failuremessage*> messages = main->findChildren<failuremessage*>();
+    ASSERT_EQ(messages.size(), 1);
+    const QString text = messages.front()->text();
+    EXPECT_TRUE(messages.front()->isVisible());
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(qtpath(file)))) << text.toStdString();
+    EXPECT_TRUE(text.contains("line 1: @echo off")) << text.toStdString();
+    EXPECT_TRUE(text.contains("line 3: SET SST_GRXCLK=54")) << text.toStdString();
+    EXPECT_FALSE(text.contains("FASTMEM")) << text.toStdString();
+    messages.front()->close();
+    settle();
+
+    // The main window made afresh shows the file's choices again, and says nothing more.
+    click(control(main, "aboutcmd"));
+    main->close();
+    settle();
+    click(control(findwindow("aboutfrm"), "Command1"));
+    settle();
+    main = findwindow("mainfrm");
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(dynamic_cast<choicehost&>(*main).choices().memchk);
+    EXPECT_TRUE(main->findChildren<failuremessage*>().isEmpty());
+}
+
+} // namespace
