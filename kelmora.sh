@@ -76,6 +76,7 @@ check_package() {
     local expected=(
         ./usr/bin/kelmora
         "./usr/share/applications/$id.desktop"
+        ./usr/share/bash-completion/completions/kelmora
         ./usr/share/doc/kelmora/changelog.gz
         ./usr/share/doc/kelmora/copyright
         "./usr/share/icons/hicolor/128x128/apps/$id.png"
@@ -92,7 +93,16 @@ check_package() {
         echo "The package does not hold the files it should (- expected, + found)." >&2
         return 1
     fi
-    echo "Package $deb: lintian, desktop-file-validate and appstreamcli passed; it holds every file it should."
+    # The help, the manual page and the completion offer the same options.
+    local helped
+    helped=$("$build/ui/kelmora" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u)
+    for offered in packaging/kelmora.1.in packaging/kelmora.bash-completion; do
+        if ! diff -u <(echo "$helped") <(sed 's/\\-/-/g' "$offered" | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u); then
+            echo "$offered and kelmora --help offer other options (- help, + $offered)." >&2
+            return 1
+        fi
+    done
+    echo "Package $deb: lintian, desktop-file-validate and appstreamcli passed; it holds every file it should; its help, manual page and completion agree."
 }
 
 case "$action" in
