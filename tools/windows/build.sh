@@ -35,6 +35,14 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 -
 WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
 [ "$passed" -eq 0 ]
 
+# Run from a script with its output redirected, the program gives the batch file's bytes, CR LF and all.
+printed=0
+cmp -s <(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$PWD/$build/winehome" WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all \
+    wine "$build/ui/kelmora.exe" --print --clock 57 </dev/null 2>/dev/null) <(printf '\r\nSET SST_GRXCLK=57\r\n') || printed=$?
+WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
+[ "$printed" -eq 0 ] || { echo "wine kelmora.exe --print did not give the batch file's bytes." >&2; exit 1; }
+echo "wine kelmora.exe --print gives the batch file's bytes."
+
 version=$(sed -n 's/^#define KELMORA_VERSION "\(.*\)"$/\1/p' "$build/generated/ui/projectinfo.h")
 zip=$PWD/$build/kelmora-$version-windows-x86_64.zip
 staging=$build/zip
