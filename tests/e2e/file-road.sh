@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts the real program on a hand-written batch file in another folder, as a
+# file manager's "Open with" does, on a virtual display: OK on the About window,
+# the message naming the line not kept, Save Settings, Save, Quit. The file must
+# then hold the choices the main window showed, the option's over the file's.
+set -euo pipefail
+kelmora=$1
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+mkdir games
+printf '@echo off\nset sst_grxclk=55\nSet Sst_FastMem=1\n' >games/quake.bat
+
+"$kelmora" games/quake.bat --no-vsync 2>stderr &
+pid=$!
+
+# Clicks at a place in a window's client area, in pixels.
+clickin() {
+    local window
+    window=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+    xdotool mousemove --window "$window" "$2" "$3" click 1
+    sleep 0.3
+}
+
+clickin "About Kelmora" 196 324    # OK: Command1 in aboutfrm.ui, 120,304 153x41
+# The message over the main window has the keyboard; Enter presses its OK.
+xdotool search --sync --onlyvisible --name "^Kelmora will not keep every line of " >/dev/null
+sleep 0.3
+xdotool key Return
+sleep 0.3
+clickin "Kelmora 0.98" 92 316      # Save Settings: Command2 in mainfrm.ui, 24,24 121x41 in Frame3 at 8,272
+clickin "Save settings" 388 284    # Save: Command2 in savefrm.ui, 336,264 105x41
+xdotool search --sync --onlyvisible --name "^Kelmora 0.98\$" >/dev/null
+
+printf '\r\nSET SST_FASTMEM=1\r\nSET SST_VSYNC=0\r\nSET SST_GRXCLK=55\r\n' >expected
+if ! cmp -s games/quake.bat expected; then
+    echo "games/quake.bat holds something else:"; od -c games/quake.bat; exit 1
+fi
+if [ -e voodoo.bat ]; then
+    echo "the save went to the working folder, not to the file opened"; exit 1
+fi
+# The toolkit may add warnings of its own about the session.
+if [ "$(grep 'not kept' stderr)" != "games/quake.bat:1: not kept: @echo off" ]; then
+    echo "standard error holds something else:"; cat stderr; exit 1
+fi
+
+clickin "Kelmora 0.98" 428 132     # Quit: Command1 in mainfrm.ui, 368,112 121x41
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "1 passed, 0 failed"; exit 0; }
+    sleep 0.1
+done
+echo "Quit did not end the program"; exit 1
