@@ -206,6 +206,7 @@ bool commandline::readchoices()
             unkept_ = std::move(read.unkept);
         } catch (const std::system_error& error) {
             writeerror(std::string("kelmora: ") + error.what());
+            readfailure_ = fromcodepage(error.what());
             return false;
         }
         for (const kelmora::unkeptline& line : unkept_)

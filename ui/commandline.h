@@ -31,8 +31,10 @@ public:
 
     // Reads FILE, if one was given, naming its lines not kept on standard error
     // as FILE:LINE: not kept: TEXT, then applies the options. False, with the
-    // reason on standard error, when FILE cannot be read.
+    // reason on standard error and in readfailure(), when FILE cannot be read.
     bool readchoices();
+    // "FILE: reason", after readchoices() failed.
+    const QString& readfailure() const { return readfailure_; }
 
     const kelmora::tweakset& choices() const { return choices_; }
     // FILE as an absolute path; empty when none was given.
@@ -46,6 +48,7 @@ private:
 
     QCommandLineParser parser_;
     QString usageerror_; // empty for a sound command line
+    QString readfailure_;
     kelmora::tweakset choices_;
     std::vector<kelmora::unkeptline> unkept_;
 };

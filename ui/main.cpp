@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ui/commandline.h"
+#include "ui/failuremessage.h"
 #include "ui/platform.h"
 #include "ui/projectinfo.h"
 #include "ui/standardstreams.h"
@@ -26,12 +27,19 @@ int main(int argc, char* argv[])
         const QCoreApplication app(toolkitargc, named);
         return line.run();
     }
-    if (!line.readchoices() || !displayavailable(argv[0]))
+    const bool read = line.readchoices();
+    if (!displayavailable(argv[0]))
         return 1;
     std::unique_ptr<QApplication> app;
     {
         const displayguard guard;
         app = std::make_unique<QApplication>(toolkitargc, argv);
+    }
+    // Started from a file manager, the user sees no standard error.
+    if (!read) {
+        failuremessage message("Kelmora cannot open the batch file", line.readfailure(), nullptr);
+        message.exec();
+        return 1;
     }
     // Lets a Wayland desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(KELMORA_ID);

@@ -3,6 +3,7 @@
 # file manager's "Open with" does, on a virtual display: OK on the About window,
 # the message naming the line not kept, Save Settings, Save, Quit. The file must
 # then hold the choices the main window showed, the option's over the file's.
+# Started on a folder, it says why it cannot open it, and ends with status 1.
 set -euo pipefail
 kelmora=$1
 work=$(mktemp -d)
@@ -11,9 +12,6 @@ cd "$work"
 mkdir games
 printf '@echo off\nset sst_grxclk=55\nSet Sst_FastMem=1\n' >games/quake.bat
 
-"$kelmora" games/quake.bat --no-vsync 2>stderr &
-pid=$!
-
 # Clicks at a place in a window's client area, in pixels.
 clickin() {
     local window
@@ -21,6 +19,18 @@ clickin() {
     xdotool mousemove --window "$window" "$2" "$3" click 1
     sleep 0.3
 }
+
+"$kelmora" games 2>/dev/null &
+pid=$!
+xdotool search --sync --onlyvisible --name "^Kelmora cannot open the batch file\$" >/dev/null
+sleep 0.3
+xdotool key Return
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 1 ] || { echo "started on a folder, the program ended with status $status"; exit 1; }
+
+"$kelmora" games/quake.bat --no-vsync 2>stderr &
+pid=$!
 
 clickin "About Kelmora" 196 324    # OK: Command1 in aboutfrm.ui, 120,304 153x41
 # The message over the main window has the keyboard; Enter presses its OK.
