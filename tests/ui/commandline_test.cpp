@@ -39,9 +39,9 @@ struct linecase {
     friend void PrintTo(const linecase& c, std::ostream* out) { *out << c.name; }
 };
 
-class commandline : public testing::TestWithParam<linecase> {};
+class commandlinerun : public testing::TestWithParam<linecase> {};
 
-TEST_P(commandline, EndsWithItsStatusAndOutput)
+TEST_P(commandlinerun, EndsWithItsStatusAndOutput)
 {
     const linecase& c = GetParam();
     scratchfolder folder;
@@ -74,7 +74,7 @@ const std::string handwritten = "@echo off\n"
                                 "SET SST_SCREENREFRESH=75\n"
                                 "quake.exe\n";
 
-INSTANTIATE_TEST_SUITE_P(Runs, commandline,
+INSTANTIATE_TEST_SUITE_P(Runs, commandlinerun,
     testing::Values(linecase{"PrintWithoutAnyDisplay", {}, {"--print"}, 0, "\r\nSET SST_GRXCLK=50\r\n", {}},
         linecase{"PrintEveryOption", {},
             {"-p", "--no-logo", "--no-textures", "--fast-memory", "--fast-pci-read", "--blurry-screen",
