@@ -9,7 +9,8 @@ namespace kelmora {
 
 namespace {
 
-// One variable a save writes, and the members of the choices it stands for.
+// One variable a save writes (batgen), and the members of the choices it stands
+// for; the round-trip tests keep the two in step.
 struct variable {
     enum kind { onoff, list, gamma };
     std::string_view name;
@@ -50,7 +51,8 @@ std::string_view skipblanks(std::string_view text)
     return text;
 }
 
-// A number as the driver reads it, which stops at the first blank.
+// A number with its trailing blanks set aside: the driver reads the digits and
+// not the blanks after them.
 std::string_view number(std::string_view value)
 {
     while (!value.empty() && isblank(value.back()))
