@@ -5,9 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-// The picture at `path`, read for the caller alone: unlike QPixmap(path), it
-// leaves no copy in Qt's pixmap cache once the caller lets it go. A grey
-// picture stays grey, one byte a pixel.
+// The picture at `path`, or a null picture when it cannot be read.
 QImage readpicture(const QString& path);
 
 // A picture box: shows one picture at its own size and takes keyboard focus,
