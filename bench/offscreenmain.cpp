@@ -1,4 +1,4 @@
-// Kelmora benchmarks: the entry of every benchmark that draws windows. They run
+// Kelmora benchmarks: the entry of the benchmark that draws windows. It runs
 // on the offscreen platform unless told otherwise, so a display is not needed.
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "ui/distributor.h"
 #include "ui/navigator.h"
 #include "ui/picturebox.h"
-#include "ui/windowlayer.h"
+#include "ui/windowops.h"
 #include "ui_aboutfrm.h"
 
 aboutfrm::aboutfrm(navigator& windows)

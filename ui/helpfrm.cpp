@@ -2,7 +2,7 @@
 #include "ui/helpfrm.h"
 
 #include "ui/distributor.h"
-#include "ui/windowlayer.h"
+#include "ui/windowops.h"
 #include "ui_helpfrm.h"
 
 helpfrm::helpfrm()

@@ -23,6 +23,3 @@ public:
     displayguard(const displayguard&) = delete;
     displayguard& operator=(const displayguard&) = delete;
 };
-
-// Hands the pages of freed memory back to the system.
-void releasefreememory();

@@ -14,7 +14,7 @@
 #include "ui/fonts.h"
 #include "ui/nativepath.h"
 #include "ui/systemtext.h"
-#include "ui/windowlayer.h"
+#include "ui/windowops.h"
 #include "ui_savefrm.h"
 
 savefrm::savefrm(choicehost& host, const QString& file)

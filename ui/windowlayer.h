@@ -4,17 +4,17 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
-#include <memory>
 #include <vector>
 
 #include "core/batread.h"
 #include "core/tweakset.h"
 #include "ui/navigator.h"
+#include "ui/windowops.h"
 
 class aboutfrm;
 class mainfrm;
@@ -29,10 +29,6 @@ class savefrm;
 // - the main window goes: the Save window goes with it;
 // - no window exists any more, shown or hidden: ended() is raised. A hidden
 //   window keeps the program running.
-// While the About window waits for the OK that leads to the main window, the
-// main window is made ahead, hidden, once About has painted, so that OK only
-// has to show it. Until then it is not a window of the program: closing About
-// ends the program and discards it.
 class windowlayer : public QObject, public navigator {
     Q_OBJECT
 
@@ -58,10 +54,6 @@ public:
 signals:
     void ended();
 
-protected:
-    // Sees the About window's first paint.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Shows the one window held in `slot`: creates it with `make` when there is
     // none, so its load handling runs; otherwise shows it as it was and brings
@@ -76,38 +68,20 @@ private:
         bringforward(slot);
     }
 
-    mainfrm* makemain();
-    void preparemain();
     void adopt(QWidget* window);
     void forget(QObject* window);
     void savegone();
-    void dropleftovers();
 
     kelmora::tweakset start_ = kelmora::startstate();
     QString startfile_;
     std::vector<kelmora::unkeptline> unkept_;
     QSet<QObject*> windows_;
     bool ending_ = false;
-    QTimer leftovers_;
     QPointer<aboutfrm> about_;
     QPointer<mainfrm> main_;
-    // The main window made ahead, hidden, while the About window waits for its
-    // OK; not yet a window of the program.
-    std::unique_ptr<mainfrm> prepared_;
     QPointer<helpfrm> help_;
     QPointer<savefrm> save_;
     // Where the main window stood when the Save window took its place.
     QByteArray mainplace_;
     QRect mainrect_;
 };
-
-// Shows a window again with every control as it was, and brings it forward.
-void bringforward(QWidget* window);
-
-// Destroys a window and its controls once its handling is over; a later show
-// creates it afresh.
-void discard(QWidget* window);
-
-// Tells the user that `what` failed and why, in one message on `parent`, which
-// stays usable for another try once the message is closed.
-void showfailure(QWidget* parent, const QString& what, const QString& reason);

@@ -1,9 +1,6 @@
 // Kelmora: start-up, the About window, and how the program ends.
 #include "uitest.h"
 
-#include <QFileInfo>
-#include <QPixmapCache>
-
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,12 +18,14 @@ namespace {
 
 using startup = windowstest;
 
+// The main window is not made before OK, not even once About is on the screen.
 TEST_F(startup, ShowsTheAboutWindowAloneWithNoMainWindow)
 {
     windows->showabout();
     QWidget* about = findwindow("aboutfrm");
     ASSERT_TRUE(hascontrols(about, {"Label1", "Label2", "Label3"}));
-    EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(about));
+    settle();
     EXPECT_EQ(programwindows().size(), 1);
     EXPECT_EQ(findwindow("mainfrm"), nullptr);
     for (const char* label : {"Label1", "Label2", "Label3"})
@@ -72,79 +71,6 @@ TEST_F(startup, ClosingTheAboutWindowEndsWithoutAMainWindow)
     settle();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(programwindows().isEmpty());
-}
-
-// Once About has painted, the main window is made ahead, hidden.
-QWidget* madeahead()
-{
-    if (!QTest::qWaitFor([] { return findwindow("mainfrm") != nullptr; }, 2000))
-        return nullptr;
-    return findwindow("mainfrm");
-}
-
-TEST_F(startup, OkShowsTheMainWindowMadeAheadInItsStartState)
-{
-    windows->showabout();
-    QWidget* ahead = madeahead();
-    ASSERT_NE(ahead, nullptr);
-    EXPECT_FALSE(ahead->isVisible());
-    ASSERT_TRUE(findwindow("aboutfrm")->isVisible());
-
-    click(control(findwindow("aboutfrm"), "Command1"));
-    settle();
-    EXPECT_EQ(findwindow("aboutfrm"), nullptr);
-    EXPECT_EQ(findwindow("mainfrm"), ahead);
-    EXPECT_TRUE(ahead->isVisible());
-    EXPECT_EQ(dynamic_cast<choicehost&>(*ahead).choices(), kelmora::startstate());
-    EXPECT_EQ(programwindows().size(), 1);
-}
-
-TEST_F(startup, ClosingTheAboutWindowEndsAndDiscardsTheMainWindowMadeAhead)
-{
-    windows->showabout();
-    ASSERT_NE(madeahead(), nullptr);
-    findwindow("aboutfrm")->close();
-    settle();
-    EXPECT_EQ(ended.count(), 1);
-    EXPECT_TRUE(programwindows().isEmpty());
-}
-
-// The key QPixmap(path) files a picture under in the pixmap cache: the path,
-// then its time, size and pixmap kind, each byte as two hex digits, low first.
-QString pixmapcachekey(const QString& path)
-{
-    const QFileInfo info(path);
-    QString key = "qt_pixmap" + info.absoluteFilePath();
-    const auto hex = [&key](auto value) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (std::size_t at = 0; at < sizeof value; ++at) {
-            key += QLatin1Char("0123456789abcdef"[bytes[at] & 0xf]);
-            key += QLatin1Char("0123456789abcdef"[bytes[at] >> 4]);
-        }
-    };
-    hex(static_cast<uint>(info.lastModified().toSecsSinceEpoch()));
-    hex(static_cast<quint64>(info.size()));
-    hex(0u);
-    return key;
-}
-
-TEST_F(startup, PicturesLeaveNothingInThePixmapCache)
-{
-    const QStringList pictures{":/about.jpg", ":/3dfx-mark.jpg", ":/logo-small.jpg"};
-    QPixmapCache::clear();
-    windows->showabout();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(findwindow("aboutfrm")));
-    settle();
-    click(control(findwindow("aboutfrm"), "Command1"));
-    settle();
-    QPixmap found;
-    for (const QString& picture : pictures)
-        EXPECT_FALSE(QPixmapCache::find(pixmapcachekey(picture), &found)) << picture.toStdString();
-
-    // The key is the one Qt uses: a picture read with QPixmap(path) is found under it.
-    const QPixmap cached(pictures.front());
-    EXPECT_TRUE(QPixmapCache::find(pixmapcachekey(pictures.front()), &found));
-    QPixmapCache::clear();
 }
 
 TEST_F(startup, AboutFromTheMainWindowKeepsEveryChoice)
@@ -243,7 +169,7 @@ TEST_P(windowframe, MatchesItsLayout)
     QWidget* window = nullptr;
     if (c.opener) {
         QWidget* main = startintomain();
-    ASSERT_NE(main, nullptr);
+        ASSERT_NE(main, nullptr);
         if (*c.opener)
             click(control(main, c.opener));
         window = findwindow(c.name);
@@ -281,8 +207,7 @@ TEST_P(windowframe, MatchesItsLayout)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, windowframe,
-    testing::Values(
-        framecase{"aboutfrm", nullptr, "About Kelmora", {400, 366}, false, "Command1"},
+    testing::Values(framecase{"aboutfrm", nullptr, "About Kelmora", {400, 366}, false, "Command1"},
         framecase{"mainfrm", "", "Kelmora 0.98", {498, 489}, true, "redgchk"},
         framecase{"helpfrm", "helpcmd", "Help Kelmora", {388, 388}, false, "Command1"},
         framecase{"savefrm", "Command2", "Save settings", {451, 314}, false, "File1"}),

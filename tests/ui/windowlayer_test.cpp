@@ -1,7 +1,6 @@
 // Kelmora: the rules between the program's windows.
 #include "uitest.h"
 
-#include <QPixmapCache>
 #include <QPushButton>
 
 namespace {
@@ -94,21 +93,6 @@ TEST_F(windowstest, EndingAtOnceWithTheSaveWindowOpenShowsNothingAgain)
     EXPECT_EQ(counter.shown, 0);
     EXPECT_TRUE(programwindows().isEmpty());
     EXPECT_EQ(ended.count(), 1);
-}
-
-// The style keeps a picture of each control it has drawn until told otherwise.
-TEST_F(windowstest, AWindowGoneTakesTheStylesPicturesWithIt)
-{
-    QWidget* main = startintomain();
-    ASSERT_TRUE(hascontrols(main, {"helpcmd"}));
-    click(control(main, "helpcmd"));
-    QWidget* help = findwindow("helpfrm");
-    ASSERT_NE(help, nullptr);
-    const QPixmapCache::Key drawn = QPixmapCache::insert(QPixmap(64, 64));
-    help->close();
-    QPixmap found;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !QPixmapCache::find(drawn, &found); }, 2000));
-    EXPECT_TRUE(main->isVisible());
 }
 
 } // namespace
