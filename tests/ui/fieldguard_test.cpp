@@ -19,7 +19,7 @@ struct entrycase {
     friend void PrintTo(const entrycase& c, std::ostream* out) { *out << c.name; }
 };
 
-class gammaentry : public windowstest, public testing::WithParamInterface<entrycase> {
+class gammaentry : public programtest, public testing::WithParamInterface<entrycase> {
 protected:
     void SetUp() override { main = startintomain(); }
 

@@ -41,7 +41,7 @@ TEST_F(helpalone, OkDiscardsIt)
     EXPECT_TRUE(help.isNull());
 }
 
-using helpwindow = windowstest;
+using helpwindow = programtest;
 
 TEST_F(helpwindow, OpensOnceBesideTheMainWindow)
 {

@@ -72,7 +72,7 @@ int row(QWidget* window, const char* list)
 }
 
 // The Save window opens on a working folder with two files and a subfolder.
-class keyboardpath : public windowstest {
+class keyboardpath : public programtest {
 protected:
     void SetUp() override
     {
@@ -256,8 +256,9 @@ TEST_F(keyboardpath, ReachesAndWorksEveryControlOfEveryWindow)
         ASSERT_NE(next, nullptr);
         ASSERT_TRUE(next->isVisible());
         // A window the key opened takes the keyboard itself, or the next key would go nowhere.
-        if (opens)
+        if (opens) {
             EXPECT_TRUE(next->isActiveWindow());
+        }
         ASSERT_NE(next->focusWidget(), nullptr);
         ASSERT_EQ(next->focusWidget()->objectName().toStdString(), step.focus);
         if (step.check)

@@ -20,7 +20,7 @@ struct enterkey {
     friend void PrintTo(const enterkey& c, std::ostream* out) { *out << c.name; }
 };
 
-class enter : public windowstest, public testing::WithParamInterface<enterkey> {
+class enter : public programtest, public testing::WithParamInterface<enterkey> {
 protected:
     // Gives `control` the keyboard and presses Enter on it.
     void press(QWidget* window, const char* name)
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, enter,
         enterkey{"Return", Qt::Key_Return, Qt::NoModifier}, enterkey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class wheel : public windowstest {
+class wheel : public programtest {
 protected:
     void SetUp() override
     {

@@ -493,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
     [](const auto& info) { return std::string(info.param.name); });
 
 // The road from the main window and back, through the window layer.
-class saveroad : public windowstest {
+class saveroad : public programtest {
 protected:
     void SetUp() override
     {

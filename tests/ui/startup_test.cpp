@@ -16,7 +16,7 @@
 
 namespace {
 
-using startup = windowstest;
+using startup = programtest;
 
 // The main window is not made before OK, not even once About is on the screen.
 TEST_F(startup, ShowsTheAboutWindowAloneWithNoMainWindow)
@@ -161,7 +161,7 @@ struct framecase {
     friend void PrintTo(const framecase& c, std::ostream* out) { *out << c.name; }
 };
 
-class windowframe : public windowstest, public testing::WithParamInterface<framecase> {};
+class windowframe : public programtest, public testing::WithParamInterface<framecase> {};
 
 TEST_P(windowframe, MatchesItsLayout)
 {

@@ -56,13 +56,13 @@ void windowtest::TearDown()
     }
 }
 
-void windowstest::TearDown()
+void programtest::TearDown()
 {
     windows.reset();
     windowtest::TearDown();
 }
 
-QWidget* windowstest::startintomain()
+QWidget* programtest::startintomain()
 {
     windows->showabout();
     click(control(findwindow("aboutfrm"), "Command1"));

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,22 @@ void settle();
 
 void click(QWidget* control);
 
-// The control named `name` in `window`. A missing one fails the test and gives
-// nullptr, for the caller to ASSERT on before using it.
+// A control looked up by a name that the window does not have.
+class nocontrol : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The control named `name` in `window`. A missing one, or a missing window, ends
+// the test as failed with the name, rather than giving nullptr to dereference.
 template <typename Control = QWidget>
 Control* control(QWidget* window, const char* name)
 {
-    auto* found = window ? window->findChild<Control*>(name) : nullptr;
+    if (!window)
+        throw nocontrol(std::string("no window to hold the control ") + name);
+    auto* found = window->findChild<Control*>(name);
     if (!found)
-        ADD_FAILURE() << "no control " << name;
+        throw nocontrol("no control " + std::string(name) + " in " + window->objectName().toStdString());
     return found;
 }
 
@@ -60,7 +69,7 @@ public:
 };
 
 // The whole program: a fresh window layer per test.
-class windowstest : public windowtest {
+class programtest : public windowtest {
 protected:
     void TearDown() override;
 

@@ -29,7 +29,7 @@ struct leavecase {
     friend void PrintTo(const leavecase& c, std::ostream* out) { *out << c.name; }
 };
 
-class savegone : public windowstest, public testing::WithParamInterface<leavecase> {};
+class savegone : public programtest, public testing::WithParamInterface<leavecase> {};
 
 TEST_P(savegone, BringsTheMainWindowBackWhereItWasAsItWas)
 {
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, savegone,
             {}, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(windowstest, MainWindowGoneTakesTheSaveWindowWithIt)
+TEST_F(programtest, MainWindowGoneTakesTheSaveWindowWithIt)
 {
     QWidget* main = startintomain();
     ASSERT_NE(main, nullptr);
@@ -79,7 +79,7 @@ TEST_F(windowstest, MainWindowGoneTakesTheSaveWindowWithIt)
 }
 
 // Nothing comes back on screen while the program is ending at once.
-TEST_F(windowstest, EndingAtOnceWithTheSaveWindowOpenShowsNothingAgain)
+TEST_F(programtest, EndingAtOnceWithTheSaveWindowOpenShowsNothingAgain)
 {
     QWidget* main = startintomain();
     ASSERT_NE(main, nullptr);
