@@ -1,6 +1,7 @@
 #!/bin/bash
-# Makes Kelmora's pictures: about.jpg, logo-small.jpg, 3dfx-mark.jpg, kelmora.png and kelmora.ico, and the desktop
-# icons in icons/: the same drawing at 48, 64, 128 and 256 pixels and as kelmora.svg.
+# Makes Kelmora's pictures: about.jpg, logo-small.jpg, 3dfx-mark.jpg, kelmora.png and kelmora.ico, the same four
+# pictures drawn at twice their size for a 200% screen (about@2x.jpg and so on), and the desktop icons in icons/: the
+# same drawing at 48, 64, 128 and 256 pixels and as kelmora.svg.
 set -euo pipefail
 
 # ImageMagick 6 under its own name: a `convert` earlier on PATH may be another program.
@@ -18,28 +19,40 @@ glow='#ff8a20'
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Word mark on a 400x120 black band: orange glow, light rim, chrome fill with a dark horizon line.
-convert -size 400x120 xc:black -font "$logo_font" -pointsize 84 -fill white -gravity center \
-  -annotate +0+0 Kelmora "$tmp/mask.png"
-convert -size 400x120 xc:black \
-  \( "$tmp/mask.png" -morphology Dilate Disk:3 -blur 0x9 -level 0,70% -background "$glow" -alpha shape \) -composite \
-  \( "$tmp/mask.png" -morphology Dilate Disk:1.5 -blur 0x0.6 -background '#dfe8ff' -alpha shape \) -composite \
-  \( \( -size 400x59 gradient:'#ffffff-#7d90b4' \) \( -size 400x61 gradient:'#1a2850-#bcd6ff' \) -append \
-     "$tmp/mask.png" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
-  "$tmp/band.png"
+# A length of the drawing at scale $k: 1 for the pictures, 2 for their @2x versions, which Qt picks on a screen
+# that draws at twice the size.
+times() { awk -v v="$1" -v k="$k" 'BEGIN { printf "%g", v * k }'; }
+# A width x height at scale $k.
+box() { echo "$(times "$1")x$(times "$2")"; }
 
-# About box: word mark, a fading orange rule and the tagline; everything below y=195 stays black.
-convert -size 400x300 xc:black "$tmp/band.png" -geometry +0+40 -composite \
-  \( -size 2x150 gradient:black-"$glow" -rotate -90 \) -geometry +50+160 -composite \
-  \( -size 2x150 gradient:black-"$glow" -rotate 90 \) -geometry +200+160 -composite \
-  -font "$tagline_font" -pointsize 17 -fill '#a8b8d8' -gravity north -annotate +0+170 'for 3Dfx Voodoo Graphics' \
-  -quality 92 about.jpg
+for k in 1 2; do
+  at2x=$([ "$k" = 2 ] && echo @2x || true)
 
-convert "$tmp/band.png" -gravity center -background black -extent 380x165 -resize '120x52!' -unsharp 0x0.6 \
-  -quality 92 logo-small.jpg
+  # Word mark on a 400x120 black band: orange glow, light rim, chrome fill with a dark horizon line.
+  convert -size "$(box 400 120)" xc:black -font "$logo_font" -pointsize "$(times 84)" -fill white -gravity center \
+    -annotate +0+0 Kelmora "$tmp/mask.png"
+  convert -size "$(box 400 120)" xc:black \
+    \( "$tmp/mask.png" -morphology Dilate "Disk:$(times 3)" -blur "0x$(times 9)" -level 0,70% -background "$glow" \
+       -alpha shape \) -composite \
+    \( "$tmp/mask.png" -morphology Dilate "Disk:$(times 1.5)" -blur "0x$(times 0.6)" -background '#dfe8ff' -alpha shape \) \
+    -composite \
+    \( \( -size "$(box 400 59)" gradient:'#ffffff-#7d90b4' \) \( -size "$(box 400 61)" gradient:'#1a2850-#bcd6ff' \) -append \
+       "$tmp/mask.png" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
+    "$tmp/band.png"
 
-convert -size 120x72 xc:white -font "$mark_font" -pointsize 34 -fill black -gravity center \
-  -annotate +0+0 3Dfx -quality 92 3dfx-mark.jpg
+  # About box: word mark, a fading orange rule and the tagline; everything below y=195 stays black.
+  convert -size "$(box 400 300)" xc:black "$tmp/band.png" -geometry "+0+$(times 40)" -composite \
+    \( -size "$(box 2 150)" gradient:black-"$glow" -rotate -90 \) -geometry "+$(times 50)+$(times 160)" -composite \
+    \( -size "$(box 2 150)" gradient:black-"$glow" -rotate 90 \) -geometry "+$(times 200)+$(times 160)" -composite \
+    -font "$tagline_font" -pointsize "$(times 17)" -fill '#a8b8d8' -gravity north \
+    -annotate "+0+$(times 170)" 'for 3Dfx Voodoo Graphics' -quality 92 "about$at2x.jpg"
+
+  convert "$tmp/band.png" -gravity center -background black -extent "$(box 380 165)" -resize "$(box 120 52)!" \
+    -unsharp "0x$(times 0.6)" -quality 92 "logo-small$at2x.jpg"
+
+  convert -size "$(box 120 72)" xc:white -font "$mark_font" -pointsize "$(times 34)" -fill black -gravity center \
+    -annotate +0+0 3Dfx -quality 92 "3dfx-mark$at2x.jpg"
+done
 
 # Icon: dark disc in an orange ring, "3Dfx" in the middle, an orange band with "Kelmora" across it.
 convert -size 32x32 xc:none -fill '#101828' -stroke "$glow" -strokewidth 2 -draw 'circle 15.5,15.5 15.5,1.6' \
@@ -49,21 +62,29 @@ convert -size 32x32 xc:none -fill '#101828' -stroke "$glow" -strokewidth 2 -draw
   -channel A -threshold 50% +channel -colors 16 -depth 8 -define png:exclude-chunks=date,time kelmora.png
 convert kelmora.png -colors 16 kelmora.ico
 
-# Desktop icons: the 32-pixel drawing again at each size, smooth and in full colour, as they are not held to 16
-# colours.
+# The 32-pixel drawing again at $size pixels, smooth and in full colour unless told otherwise, into $1.
 mkdir -p icons
 # A length of the 32-pixel drawing at $size pixels.
 scale() { awk -v v="$1" -v k="$size" 'BEGIN { printf "%g", v * k / 32 }'; }
 # A point of the 32-pixel drawing at $size pixels; ImageMagick puts pixel centres on whole numbers.
 at() { awk -v x="$1" -v y="$2" -v k="$size" 'BEGIN { printf "%g,%g", (x + 0.5) * k / 32 - 0.5, (y + 0.5) * k / 32 - 0.5 }'; }
-for size in 48 64 128 256; do
+drawicon() {
+  local out=$1
+  shift
   convert -size "${size}x${size}" xc:none -fill '#101828' -stroke "$glow" -strokewidth "$(scale 2)" \
     -draw "circle $(at 15.5 15.5) $(at 15.5 1.6)" \
     -stroke none -fill "$glow" -draw "roundrectangle $(at -0.5 16.5) $(at 31.5 25.5) $(scale 2),$(scale 2)" \
     -font "$icon_font" -gravity north \
     -fill white -pointsize "$(scale 10)" -annotate "+0+$(scale 6)" 3Dfx \
     -fill '#101828' -pointsize "$(scale 7)" -annotate "+0+$(scale 17)" Kelmora \
-    -depth 8 -define png:exclude-chunks=date,time "icons/kelmora-$size.png"
+    "$@" -depth 8 -define png:exclude-chunks=date,time "$out"
+}
+# The program's own icon at twice its size, held to its 16 colours and hard edge.
+size=64
+drawicon kelmora@2x.png -channel A -threshold 50% +channel -colors 16
+# Desktop icons, as they are not held to 16 colours.
+for size in 48 64 128 256; do
+  drawicon "icons/kelmora-$size.png"
 done
 
 cat >icons/kelmora.svg <<EOF

@@ -1,13 +1,19 @@
 // Kelmora: the pictures the windows show.
 #include "ui/picturebox.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImageReader>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
 QImage readpicture(const QString& path)
 {
-    return QImageReader(path).read();
+    // QIcon reads the picture through Qt's reader and also finds the one drawn at twice the size beside it
+    // (about@2x.jpg for about.jpg) when a screen draws at more than the ordinary size; it gives the one that
+    // fits the screens best, at the picture's own size.
+    const QIcon picture(path);
+    return picture.pixmap(QImageReader(path).size(), qApp->devicePixelRatio()).toImage();
 }
 
 picturebox::picturebox(QWidget* parent)
@@ -19,7 +25,7 @@ picturebox::picturebox(QWidget* parent)
 void picturebox::setpicture(const QString& path)
 {
     picture_ = readpicture(path);
-    resize(picture_.size());
+    resize(picture_.deviceIndependentSize().toSize());
     update();
 }
 
