@@ -5,7 +5,10 @@
 #include <QString>
 #include <QWidget>
 
-// The picture at `path`, or a null picture when it cannot be read.
+// The picture at `path` as the screens in use show it best: where they draw at twice the size or more, the
+// picture drawn at twice the size beside it (about@2x.jpg for about.jpg), marked with that pixel ratio so that it
+// is drawn at the picture's own size. A null picture when it cannot be read. Qt's pixmap cache keeps the picture
+// after the caller lets it go.
 QImage readpicture(const QString& path);
 
 // A picture box: shows one picture at its own size and takes keyboard focus,
