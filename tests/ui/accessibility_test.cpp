@@ -51,7 +51,7 @@ QStringList heard(QAccessibleInterface* control)
 }
 
 // All four windows open at once, the Save window on an empty working folder.
-class accessibility : public windowstest {
+class accessibility : public programtest {
 protected:
     void SetUp() override
     {
