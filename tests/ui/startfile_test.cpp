@@ -22,7 +22,7 @@ namespace {
 
 using kelmora::tweakset;
 
-class startfile : public windowstest {
+class startfile : public programtest {
 protected:
     // Starts the program as `kelmora FILE --no-vsync` would, FILE in a folder
     // other than the working one.
