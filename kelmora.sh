@@ -13,6 +13,8 @@ start_packages=(cmake g++ make qt6-base-dev fonts-liberation)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
 # For the end-to-end run on Wayland: a headless compositor, Qt's Wayland plugin, and the accessibility bus that drives it.
 test_packages+=(weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
+# For the writer's tests: access lists (setfacl) and ext2 disk images (mkfs.ext2).
+test_packages+=(acl e2fsprogs)
 # For packing and checking the Debian package.
 package_packages=(lintian appstream desktop-file-utils dpkg-dev file)
 

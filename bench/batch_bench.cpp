@@ -9,7 +9,7 @@
 
 #include "core/batgen.h"
 #include "core/batsave.h"
-#include "scratchfolder.h"
+#include "testsupport.h"
 #include "tweakcases.h"
 
 using namespace kelmora;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "scratchfolder.h"
+#include "testsupport.h"
 #include "ui/filelist.h"
 #include "ui/folderlist.h"
 

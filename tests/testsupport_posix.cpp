@@ -1,26 +1,28 @@
 // Kelmora tests: the test helpers on Linux and other POSIX systems.
+#include "testsupport.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #ifdef __linux__
+#include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/xattr.h>
 #endif
 
-#include "bindmount.h"
-#include "bytenames.h"
-#include "fileidentity.h"
-#include "needs.h"
-#include "ordinaryuser.h"
-#include "heldopen.h"
-#include "nonfiles.h"
-#include "tmpfsmount.h"
+#include "core/fileops_posix.h"
 
 namespace {
 
@@ -46,6 +48,33 @@ gid_t nogroup()
     return found ? found->gr_gid : 65534;
 }
 
+constexpr unsigned stranger = 4242;
+
+void chown(const std::filesystem::path& path, uid_t user, gid_t group)
+{
+    if (root() && lchown(path.c_str(), user, group) != 0)
+        fail("changing the owner");
+}
+
+// True when the scratch folders' disk keeps user attributes and access lists.
+bool keepsattributes()
+{
+#ifdef __linux__
+    const scratchfolder probe;
+    const std::filesystem::path file = probe.path() / "probe";
+    scratchfolder::write(file, "");
+    return setxattr(file.c_str(), "user.kelmora", "1", 1, 0) == 0
+        && std::system(("setfacl -m u:nobody:r " + file.string() + " 2>/dev/null").c_str()) == 0;
+#else
+    return false;
+#endif
+}
+
+bool canmakeext2()
+{
+    return root() && access("/dev/loop-control", F_OK) == 0 && std::system("command -v mkfs.ext2 >/dev/null") == 0;
+}
+
 } // namespace
 
 ordinaryuser::ordinaryuser()
@@ -60,6 +89,11 @@ ordinaryuser::ordinaryuser()
     const gid_t group = nogroup();
     if (setgroups(1, &group) != 0 || setegid(group) != 0 || seteuid(nobody()) != 0)
         fail("switching to nobody");
+#ifdef __linux__
+    // A change of user makes the process's own /proc entries root's; an ordinary
+    // user's program has them as its own.
+    (void)prctl(PR_SET_DUMPABLE, 1);
+#endif
     switched_ = true;
 }
 
@@ -76,14 +110,22 @@ ordinaryuser::~ordinaryuser()
 
 void ordinaryuser::lend(const std::filesystem::path& path)
 {
-    if (root() && lchown(path.c_str(), nobody(), nogroup()) != 0)
-        fail("lending to nobody");
+    chown(path, nobody(), nogroup());
 }
 
 void ordinaryuser::lendowner(const std::filesystem::path& path)
 {
-    if (root() && lchown(path.c_str(), nobody(), static_cast<gid_t>(-1)) != 0)
-        fail("lending to nobody");
+    chown(path, nobody(), static_cast<gid_t>(-1));
+}
+
+void ordinaryuser::giveback(const std::filesystem::path& path)
+{
+    chown(path, 0, 0);
+}
+
+void ordinaryuser::givetostranger(const std::filesystem::path& path)
+{
+    chown(path, stranger, stranger);
 }
 
 bool ordinaryuser::switches()
@@ -104,6 +146,12 @@ std::string unmet(need what)
 #else
         return "a tiny disk of its own needs Linux's tmpfs";
 #endif
+    case need::loopdisk:
+        return canmakeext2() ? "" : "an ext2 disk image needs root, loop devices and mkfs.ext2";
+    case need::attributes: {
+        static const bool kept = keepsattributes();
+        return kept ? "" : "the scratch folders' disk keeps no user attributes or access lists, or setfacl is missing";
+    }
     default:
         return "";
     }
@@ -137,6 +185,29 @@ std::filesystem::path devicein(const std::filesystem::path&)
     return "/dev/null";
 }
 
+heldopen::heldopen(const std::filesystem::path&)
+{
+    throw std::system_error(std::make_error_code(std::errc::not_supported), "files shared for reading only");
+}
+
+heldopen::~heldopen() = default;
+
+std::string privatemounts()
+{
+#ifdef __linux__
+    static const std::string why = [] {
+        if (!root())
+            return std::string("mounting needs root");
+        if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return "cannot have mounts of this process alone: " + std::generic_category().message(errno);
+        return std::string();
+    }();
+    return why;
+#else
+    return "mounts of the tests' own need Linux";
+#endif
+}
+
 tmpfsmount::tmpfsmount(std::string at, const std::string& size)
     : at_(std::move(at))
 {
@@ -147,26 +218,29 @@ tmpfsmount::tmpfsmount(std::string at, const std::string& size)
     }
     // Not the sticky, open-to-all default: an ordinary folder, as on a real disk.
     const std::string options = "size=" + size + ",mode=0755";
-    mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) == 0;
     if (!mounted_)
         why_ = "cannot mount a tmpfs here: " + std::generic_category().message(errno);
 #else
+    (void)size;
     why_ = "mounting a tmpfs needs Linux";
 #endif
 }
 
-heldopen::heldopen(const std::filesystem::path&)
+void tmpfsmount::unmount()
 {
-    throw std::system_error(std::make_error_code(std::errc::not_supported), "files shared for reading only");
+#ifdef __linux__
+    if (mounted_)
+        umount2(at_.c_str(), MNT_DETACH);
+#endif
+    mounted_ = false;
 }
-
-heldopen::~heldopen() = default;
 
 bindmount::bindmount(const std::filesystem::path& source, std::filesystem::path onto)
     : onto_(std::move(onto))
 {
 #ifdef __linux__
-    mounted_ = mount(source.c_str(), onto_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    mounted_ = ::mount(source.c_str(), onto_.c_str(), nullptr, MS_BIND, nullptr) == 0;
     if (!mounted_)
         why_ = "cannot mount a file over another here: " + std::generic_category().message(errno);
 #else
@@ -183,13 +257,169 @@ bindmount::~bindmount()
 #endif
 }
 
-void tmpfsmount::unmount()
+ext2disk::ext2disk(const std::filesystem::path& image, std::filesystem::path at, std::size_t size, std::size_t block)
+    : at_(std::move(at))
+{
+    scratchfolder::write(image, "");
+    std::filesystem::resize_file(image, size);
+    // The loop device is freed by itself when the disk is unmounted.
+    const std::string made = "mkfs.ext2 -q -F -m 0 -b " + std::to_string(block) + ' ' + image.string() + " >/dev/null"
+        + " && mount -t ext2 -o loop " + image.string() + ' ' + at_.string();
+    mounted_ = std::system(made.c_str()) == 0;
+    if (!mounted_)
+        why_ = "cannot make and mount an ext2 disk image: " + made;
+}
+
+ext2disk::~ext2disk()
 {
 #ifdef __linux__
     if (mounted_)
         umount2(at_.c_str(), MNT_DETACH);
 #endif
-    mounted_ = false;
+}
+
+std::map<std::string, std::string> attributesof(const std::filesystem::path& file)
+{
+    std::map<std::string, std::string> found;
+#ifdef __linux__
+    std::string names(static_cast<std::size_t>(std::max<ssize_t>(llistxattr(file.c_str(), nullptr, 0), 0)), '\0');
+    names.resize(static_cast<std::size_t>(std::max<ssize_t>(llistxattr(file.c_str(), names.data(), names.size()), 0)));
+    for (std::size_t start = 0; start < names.size(); start = names.find('\0', start) + 1) {
+        const std::string name = names.c_str() + start;
+        if (name.starts_with("security."))
+            continue;
+        std::string value(
+            static_cast<std::size_t>(std::max<ssize_t>(lgetxattr(file.c_str(), name.c_str(), nullptr, 0), 0)), '\0');
+        value.resize(static_cast<std::size_t>(
+            std::max<ssize_t>(lgetxattr(file.c_str(), name.c_str(), value.data(), value.size()), 0)));
+        found[name] = value;
+    }
+#else
+    (void)file;
+#endif
+    return found;
+}
+
+void setattribute(const std::filesystem::path& file, const std::string& name, const std::string& value)
+{
+#ifdef __linux__
+    if (setxattr(file.c_str(), name.c_str(), value.data(), value.size(), 0) != 0)
+        fail("setxattr");
+#else
+    (void)file, (void)name, (void)value;
+    throw std::system_error(std::make_error_code(std::errc::not_supported), "extended attributes");
+#endif
+}
+
+void setaccesslist(const std::filesystem::path& file)
+{
+    if (std::system(("setfacl -m u:nobody:rw " + file.string()).c_str()) != 0)
+        throw std::runtime_error("setfacl failed on " + file.string());
+}
+
+struct failingcall::state {
+    kelmora::fileops::systemcalls earlier;
+    bool struck = false;
+    std::size_t written = 0;
+};
+
+failingcall::failingcall(savecall call, callfault fault, std::size_t after)
+    : state_(std::make_shared<state>(state{kelmora::fileops::calls()}))
+{
+    int error = EIO;
+    switch (fault) {
+    case callfault::failure:
+        break;
+    case callfault::full:
+        error = ENOSPC;
+        break;
+    case callfault::longname:
+        error = ENAMETOOLONG;
+        break;
+    case callfault::locked:
+        error = EWOULDBLOCK;
+        break;
+    case callfault::unsupported:
+        error = EOPNOTSUPP;
+        break;
+    }
+    // The weak pointer keeps a table copied away from holding its own state.
+    const std::weak_ptr<state> weak = state_;
+    const auto strike = [weak, error]() {
+        const auto now = weak.lock();
+        if (!now || now->struck)
+            return false;
+        now->struck = true;
+        errno = error;
+        return true;
+    };
+    kelmora::fileops::systemcalls& table = kelmora::fileops::calls();
+    const kelmora::fileops::systemcalls real = state_->earlier;
+    switch (call) {
+    case savecall::open:
+        table.open = [real, strike](const char* path, int flags, mode_t mode) {
+            return strike() ? -1 : real.open(path, flags, mode);
+        };
+        break;
+    case savecall::read:
+        table.read = [real, strike](int descriptor, void* bytes, std::size_t count, off_t offset) -> ssize_t {
+            return strike() ? -1 : real.read(descriptor, bytes, count, offset);
+        };
+        break;
+    case savecall::write:
+        table.write = [real, weak, strike, after](
+                          int descriptor, const void* bytes, std::size_t count, off_t offset) -> ssize_t {
+            const auto now = weak.lock();
+            if (now && !now->struck && now->written < after)
+                count = std::min(count, after - now->written);
+            else if (strike())
+                return -1;
+            const ssize_t written = real.write(descriptor, bytes, count, offset);
+            if (now && written > 0)
+                now->written += static_cast<std::size_t>(written);
+            return written;
+        };
+        break;
+    case savecall::truncate:
+        table.truncate
+            = [real, strike](int descriptor, off_t size) { return strike() ? -1 : real.truncate(descriptor, size); };
+        break;
+    case savecall::reserve:
+        table.reserve
+            = [real, strike](int descriptor, off_t size) { return strike() ? -1 : real.reserve(descriptor, size); };
+        break;
+    case savecall::flush:
+        table.flush = [real, strike](int descriptor) { return strike() ? -1 : real.flush(descriptor); };
+        break;
+    case savecall::close:
+        // A failed close still closes, as on Linux.
+        table.close = [real, strike](int descriptor) {
+            const int closed = real.close(descriptor);
+            return strike() ? -1 : closed;
+        };
+        break;
+    case savecall::lock:
+        table.lock = [real, strike](
+                         int descriptor, int operation) { return strike() ? -1 : real.lock(descriptor, operation); };
+        break;
+    case savecall::link:
+        table.link = [real, strike](const char* from, const char* to) { return strike() ? -1 : real.link(from, to); };
+        break;
+    case savecall::rename:
+        table.rename
+            = [real, strike](const char* from, const char* to) { return strike() ? -1 : real.rename(from, to); };
+        break;
+    }
+}
+
+failingcall::~failingcall()
+{
+    kelmora::fileops::calls() = state_->earlier;
+}
+
+bool failingcall::struck() const
+{
+    return state_->struck;
 }
 
 fileidentity identityof(const std::filesystem::path& path)

@@ -4,25 +4,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 
-#include "bytenames.h"
-#include "bindmount.h"
 #include "core/batgen.h"
 #include "core/batsave.h"
-#include "fileidentity.h"
-#include "heldopen.h"
-#include "needs.h"
-#include "ordinaryuser.h"
-#include "runnablehere.h"
-#include "scratchfolder.h"
-#include "nonfiles.h"
-#include "tmpfsmount.h"
+#include "testsupport.h"
 
 using namespace kelmora;
 namespace fs = std::filesystem;
@@ -118,9 +112,9 @@ TEST_F(BatchFile, FolderNamedBeyondAscii)
 
 // How the file a save leads to was written.
 enum class written {
-    anew,     // there was none
+    anew, // there was none
     replaced, // another file took its place: a rename nobody can tell from a write
-    inplace,  // the same file holds the new bytes, where a rename would show
+    inplace, // the same file holds the new bytes, where a rename would show
 };
 
 // Saves of "voodoo.bat" into a scratch folder as an ordinary user (nobody,
@@ -152,6 +146,7 @@ TEST_P(Save, LeavesWhatAPlainWriteWould)
     ASSERT_EQ(fs::exists(target), c.how != written::anew);
     const fs::perms permissions = c.how == written::anew ? fs::perms::unknown : fs::status(target).permissions();
     const fileidentity earlier = c.how == written::anew ? fileidentity{} : identityof(target);
+    const auto attributes = c.how == written::anew ? decltype(attributesof(target)){} : attributesof(target);
     {
         const ordinaryuser user;
         batsave(folder.string(), "voodoo.bat", "\r\nSET SST_GRXCLK=63");
@@ -159,6 +154,7 @@ TEST_P(Save, LeavesWhatAPlainWriteWould)
     c.check(folder.path());
     if (c.how != written::anew) {
         EXPECT_EQ(fs::status(target).permissions(), permissions) << "the file's permissions changed";
+        EXPECT_EQ(attributesof(target), attributes) << "the file's attributes changed";
         EXPECT_EQ(identityof(target).file == earlier.file, c.how == written::inplace)
             << (c.how == written::inplace ? "replaced by another file" : "written in place");
     }
@@ -171,26 +167,33 @@ void ownfile(const fs::path& file, const std::string& bytes)
     ordinaryuser::lend(file);
 }
 
+// The folder holds the saved file alone.
+void onlythesavedfile(const fs::path& folder)
+{
+    EXPECT_EQ(scratchfolder::contents(folder / "voodoo.bat"), saved);
+    EXPECT_EQ(entries(folder), std::set<std::string>{"voodoo.bat"});
+}
+
+// The folder of a case made root's again, sticky and open to all, as /tmp is.
+void sharedstickyfolder(const fs::path& folder)
+{
+    ordinaryuser::giveback(folder);
+    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+}
+
 constexpr auto rw_r = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-constexpr auto rwrwrw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
-    | fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+constexpr auto rwrwrw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write
+    | fs::perms::others_read | fs::perms::others_write;
 
 INSTANTIATE_TEST_SUITE_P(Targets, Save,
     testing::ValuesIn(runnablehere<savecase>({
-        savecase{"NewFile", need::nothing, written::anew, [](const fs::path&) {},
-            [](const fs::path& f) {
-                EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
-                EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
-            }},
+        savecase{"NewFile", need::nothing, written::anew, [](const fs::path&) {}, onlythesavedfile},
         savecase{"OwnFileReplacedKeepingItsPermissions", need::nothing, written::replaced,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", std::string(100, 'x'));
                 fs::permissions(f / "voodoo.bat", rw_r);
             },
-            [](const fs::path& f) {
-                EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
-                EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
-            }},
+            onlythesavedfile},
         savecase{"HardLinkedFileEveryNameSeesIt", need::nothing, written::inplace,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", "old");
@@ -207,19 +210,13 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 ownfile(f / "voodoo.bat", std::string(100, 'x'));
                 fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec);
             },
-            [](const fs::path& f) {
-                EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
-                EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
-            }},
+            onlythesavedfile},
         savecase{"OwnFileInAStickyFolder", need::folderrights, written::inplace,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", "old");
                 fs::permissions(f, fs::perms::all | fs::perms::sticky_bit);
             },
-            [](const fs::path& f) {
-                EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
-                EXPECT_EQ(entries(f), std::set<std::string>{"voodoo.bat"});
-            }},
+            onlythesavedfile},
         savecase{"AnotherOwnersFileKeepsOwnerAndGroup", need::anotherowner, written::inplace,
             [](const fs::path& f) {
                 scratchfolder::write(f / "voodoo.bat", "old");
@@ -253,6 +250,44 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 EXPECT_EQ(scratchfolder::contents(f / "real.bat"), saved);
                 EXPECT_EQ(entries(f), (std::set<std::string>{"real.bat", "voodoo.bat"}));
             }},
+        // A link in a sticky folder open to all is followed for its owner, and
+        // when it is the folder owner's.
+        savecase{"OwnLinkInAStickyFolderIsFollowed", need::anotherowner, written::inplace,
+            [](const fs::path& f) {
+                sharedstickyfolder(f);
+                ownfile(f / "real.bat", "old");
+                fs::create_symlink(f / "real.bat", f / "voodoo.bat");
+                ordinaryuser::lend(f / "voodoo.bat");
+            },
+            [](const fs::path& f) {
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(f / "voodoo.bat")));
+                EXPECT_EQ(scratchfolder::contents(f / "real.bat"), saved);
+            }},
+        savecase{"FolderOwnersLinkInAStickyFolderIsFollowed", need::anotherowner, written::inplace,
+            [](const fs::path& f) {
+                sharedstickyfolder(f);
+                ownfile(f / "real.bat", "old");
+                fs::create_symlink(f / "real.bat", f / "voodoo.bat");
+            },
+            [](const fs::path& f) { EXPECT_EQ(scratchfolder::contents(f / "real.bat"), saved); }},
+        // A rename would drop them, and the access list's mask would widen the
+        // group's rights.
+        savecase{"FileWithAnAccessListKeepsIt", need::attributes, written::inplace,
+            [](const fs::path& f) {
+                ownfile(f / "voodoo.bat", std::string(100, 'x'));
+                setaccesslist(f / "voodoo.bat");
+                ASSERT_EQ(attributesof(f / "voodoo.bat").count("system.posix_acl_access"), 1u);
+            },
+            onlythesavedfile},
+        savecase{"FileWithAnExtendedAttributeKeepsIt", need::attributes, written::inplace,
+            [](const fs::path& f) {
+                ownfile(f / "voodoo.bat", "old");
+                setattribute(f / "voodoo.bat", "user.origin", "the games disk");
+            },
+            [](const fs::path& f) {
+                EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
+                EXPECT_EQ(attributesof(f / "voodoo.bat").at("user.origin"), "the games disk");
+            }},
         savecase{"DanglingLinksMakeTheirTarget", need::symlinks, written::anew,
             [](const fs::path& f) {
                 fs::create_directory(f / "links");
@@ -279,6 +314,7 @@ struct failcase {
     std::function<std::pair<std::string, std::string>(struct faultsite&)> prepare;
     std::optional<std::error_condition> reason; // none where systems word it differently
     bool bigtext = false;
+    bool asroot = false; // saved as the user running the tests rather than as an ordinary user
 
     friend void PrintTo(const failcase& c, std::ostream* out) { *out << c.name; }
 };
@@ -310,14 +346,17 @@ TEST_P(FailedSave, ReportsThePathAndChangesNothing)
         choices.gchk = true, choices.gtxt = std::string(256 * 1024, '1');
 
     try {
-        const ordinaryuser user;
+        std::optional<ordinaryuser> user;
+        if (!c.asroot)
+            user.emplace();
         batsave(into, name, batgen(choices));
         ADD_FAILURE() << "the save was reported as done";
     } catch (const std::system_error& error) {
         const std::string what = error.what();
         // The path up to a control character, which the message spells out.
         const std::string path = batpath(into, name);
-        const auto control = std::find_if(path.begin(), path.end(), [](unsigned char b) { return b < 0x20 || b == 0x7f; });
+        const auto control
+            = std::find_if(path.begin(), path.end(), [](unsigned char b) { return b < 0x20 || b == 0x7f; });
         EXPECT_NE(what.find(std::string(path.begin(), control)), std::string::npos) << what;
         EXPECT_NE(what.find(error.code().message()), std::string::npos) << what;
         if (c.reason) {
@@ -346,6 +385,8 @@ std::pair<std::string, std::string> in(const fs::path& folder, const std::string
 // holding the earlier "voodoo.bat" too.
 fs::path smalldisk(faultsite& site)
 {
+    if (const std::string why = privatemounts(); !why.empty())
+        throw std::runtime_error(why);
     const fs::path small = site.folder / "small";
     fs::create_directory(small);
     site.disk = std::make_unique<tmpfsmount>(small.string(), "64k");
@@ -354,6 +395,19 @@ fs::path smalldisk(faultsite& site)
     ordinaryuser::lend(small);
     ownfile(small / "voodoo.bat", "\r\nSET SST_GRXCLK=58\r\n");
     return small;
+}
+
+// A folder "shared" in `folder`, root's, sticky and open to all as /tmp is,
+// holding a link "voodoo.bat" to the earlier file beside it, given to its owner
+// by `planter`.
+fs::path plantedlink(const fs::path& folder, void (*planter)(const fs::path&))
+{
+    const fs::path shared = folder / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    fs::create_symlink(folder / "voodoo.bat", shared / "voodoo.bat");
+    planter(shared / "voodoo.bat");
+    return shared;
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
@@ -440,12 +494,29 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 return in(f, "socket.bat");
             },
             reason(saveerror::issocket)},
+        // A link that another user left in a folder open to all is not followed,
+        // whoever saves, so the file of the saver's it leads to stays as it was.
+        failcase{"LinkPlantedInAStickyFolder", need::anotherowner,
+            [](faultsite& s) { return in(plantedlink(s.folder, ordinaryuser::givetostranger), "voodoo.bat"); },
+            reason(std::errc::permission_denied)},
+        failcase{"LinkPlantedInAStrangersStickyFolder", need::anotherowner,
+            [](faultsite& s) {
+                const fs::path shared = plantedlink(s.folder, ordinaryuser::giveback);
+                ordinaryuser::givetostranger(shared);
+                return in(shared, "voodoo.bat");
+            },
+            reason(std::errc::permission_denied)},
+        failcase{"LinkPlantedForRoot", need::anotherowner,
+            [](faultsite& s) { return in(plantedlink(s.folder, ordinaryuser::lend), "voodoo.bat"); },
+            reason(std::errc::permission_denied), false, true},
         failcase{"FullDiskKeepsTheEarlierFile", need::tmpfs, [](faultsite& s) { return in(smalldisk(s), "voodoo.bat"); },
             reason(std::errc::no_space_on_device), true},
         // The temporary file is written, but no rename can replace a file
         // mounted over, so the last step fails.
         failcase{"RenameRefused", need::tmpfs,
             [](faultsite& s) {
+                if (const std::string why = privatemounts(); !why.empty())
+                    throw std::runtime_error(why);
                 ownfile(s.folder / "cover.bat", "cover");
                 s.cover = std::make_unique<bindmount>(s.folder / "cover.bat", s.folder / "voodoo.bat");
                 if (!s.cover->mounted())
@@ -468,6 +539,225 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 return in(small, "voodoo.bat");
             },
             reason(std::errc::no_space_on_device), true}})),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A call of a save that fails, on each road a save takes: what is on disk after
+// it is the earlier file or, where the call failed after the new bytes were all
+// written in place, the new ones; never a mixture, never a temporary file left,
+// and the file stays the same file. Each earlier text is tried both shorter and
+// longer than the new one.
+enum class road {
+    anew, // no file yet: made through a temporary file
+    replacing, // the user's own file: replaced by a temporary file
+    inplace, // a file with a second name: written over in place
+};
+
+enum class outcome {
+    earlier, // reported, and the earlier bytes are there, or no file where there was none
+    written, // reported, and the new bytes are there whole: only their flush to disk failed
+    done, // the save found another way: no failure, and the new bytes are there
+};
+
+struct faultcase {
+    const char* name;
+    need needs;
+    road way;
+    savecall call;
+    callfault fault;
+    std::size_t after; // bytes that a failing write lets through first
+    outcome leaves;
+    std::errc reason;
+
+    friend void PrintTo(const faultcase& c, std::ostream* out) { *out << c.name; }
+};
+
+const std::string newtext = "\r\nSET SST_GRXCLK=63\r\nSET SST_SCREENREFRESH=75 ";
+const std::string newbytes = newtext + "\r\n";
+
+// An earlier file's text, shorter or longer than the new one.
+struct earliertext {
+    const char* name;
+    std::string bytes;
+
+    friend void PrintTo(const earliertext& e, std::ostream* out) { *out << e.name; }
+};
+
+class FailingCall : public testing::TestWithParam<std::tuple<faultcase, earliertext>> {
+protected:
+    scratchfolder folder;
+    fs::path target = folder.path() / "voodoo.bat";
+};
+
+TEST_P(FailingCall, LeavesTheEarlierFileOrTheNewOneWhole)
+{
+    const auto& [c, text] = GetParam();
+    const std::string& earlier = text.bytes;
+    std::set<std::string> names;
+    if (c.way != road::anew) {
+        scratchfolder::write(target, earlier);
+        names.insert("voodoo.bat");
+    }
+    if (c.way == road::inplace) {
+        fs::create_hard_link(target, folder.path() / "other.bat");
+        names.insert("other.bat");
+    }
+    const fileidentity before = c.way == road::anew ? fileidentity{} : identityof(target);
+
+    const failingcall fault(c.call, c.fault, c.after);
+    try {
+        batsave(folder.string(), "voodoo.bat", newtext);
+        EXPECT_EQ(c.leaves, outcome::done) << "the save was reported as done";
+        names.insert("voodoo.bat");
+    } catch (const std::system_error& error) {
+        EXPECT_NE(c.leaves, outcome::done) << error.what();
+        EXPECT_EQ(std::string(error.what()), batpath(folder.string(), "voodoo.bat") + ": " + error.code().message());
+        EXPECT_EQ(error.code(), c.reason) << error.what();
+    }
+    EXPECT_TRUE(fault.struck()) << "the save never made the failing call";
+    EXPECT_EQ(entries(folder.path()), names);
+    if (c.leaves == outcome::earlier && c.way == road::anew) {
+        EXPECT_FALSE(fs::exists(target));
+    } else {
+        EXPECT_EQ(scratchfolder::contents(target), c.leaves == outcome::earlier ? earlier : newbytes);
+    }
+    if (c.way != road::anew) {
+        EXPECT_EQ(identityof(target).file, before.file) << "replaced by another file";
+    }
+}
+
+using enum savecall;
+using enum callfault;
+constexpr auto failed = std::errc::io_error;
+constexpr auto nospace = std::errc::no_space_on_device;
+
+INSTANTIATE_TEST_SUITE_P(Calls, FailingCall,
+    testing::Combine(
+        testing::ValuesIn(runnablehere<faultcase>({
+            // clang-format off
+        faultcase{"NewFileOpen",          need::nothing,    road::anew, open,  failure, 0, outcome::earlier, failed},
+        faultcase{"NewFileWrite",         need::nothing,    road::anew, write, failure, 0, outcome::earlier, failed},
+        faultcase{"NewFileShortWrite",    need::nothing,    road::anew, write, failure, 8, outcome::earlier, failed},
+        faultcase{"NewFileOnAFullDisk",   need::nothing,    road::anew, write, callfault::full, 8, outcome::earlier, nospace},
+        faultcase{"NewFileFlush",         need::nothing,    road::anew, flush, failure, 0, outcome::earlier, failed},
+        faultcase{"NewFileClose",         need::nothing,    road::anew, close, failure, 0, outcome::earlier, failed},
+        faultcase{"NewFileLink",          need::posixcalls, road::anew, link,  failure, 0, outcome::earlier, failed},
+
+        faultcase{"OwnFileOpen",          need::nothing,    road::replacing, open,   failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileWrite",         need::nothing,    road::replacing, write,  failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileShortWrite",    need::nothing,    road::replacing, write,  failure, 8, outcome::earlier, failed},
+        faultcase{"OwnFileFlush",         need::nothing,    road::replacing, flush,  failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileClose",         need::nothing,    road::replacing, close,  failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileLink",          need::posixcalls, road::replacing, link,   failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileRename",        need::nothing,    road::replacing, rename, failure, 0, outcome::earlier, failed},
+        // No room for the temporary file, or for its name: written in place.
+        faultcase{"OwnFileOnAFullDisk",   need::nothing,    road::replacing, write,  callfault::full, 8, outcome::done, {}},
+        faultcase{"OwnFileNameTooLong",   need::nothing,    road::replacing, open,   longname, 0, outcome::done, {}},
+
+        faultcase{"InPlaceOpen",          need::nothing,    road::inplace, open,     failure, 0, outcome::earlier, failed},
+        faultcase{"InPlaceRead",          need::nothing,    road::inplace, read,     failure, 0, outcome::earlier, failed},
+        faultcase{"InPlaceReserve",       need::nothing,    road::inplace, reserve,  callfault::full, 0, outcome::earlier, nospace},
+        faultcase{"InPlaceTruncate",      need::nothing,    road::inplace, truncate, failure, 0, outcome::earlier, failed},
+        faultcase{"InPlaceWrite",         need::nothing,    road::inplace, write,    failure, 0, outcome::earlier, failed},
+        faultcase{"InPlaceShortWrite",    need::nothing,    road::inplace, write,    failure, 8, outcome::earlier, failed},
+        faultcase{"InPlaceOnAFullDisk",   need::nothing,    road::inplace, write,    callfault::full, 8, outcome::earlier, nospace},
+        faultcase{"InPlaceFlush",         need::nothing,    road::inplace, flush,    failure, 0, outcome::written, failed},
+        faultcase{"InPlaceClose",         need::nothing,    road::inplace, close,    failure, 0, outcome::written, failed},
+        // A disk that cannot reserve room, and another save done a moment later.
+        faultcase{"InPlaceWithoutReserving", need::nothing, road::inplace, reserve,  unsupported, 0, outcome::done, {}},
+        faultcase{"InPlaceAfterAnotherSave", need::posixcalls, road::inplace, lock,  locked, 0, outcome::done, {}},
+            // clang-format on
+        })),
+        testing::Values(earliertext{"OverShorter", "\r\nSET A=1\r\n"},
+            earliertext{"OverLonger", "\r\nREM " + std::string(300, 'x') + "\r\n"})),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + '_' + std::get<1>(info.param).name; });
+
+// Full disks of their own: a tmpfs, which reserves room ahead, and ext2 disks of
+// two block sizes, which cannot. A save that does not fit is reported and
+// leaves the earlier file; an own file whose temporary file does not fit is
+// written in place.
+struct diskcase {
+    const char* name;
+    need needs;
+    std::size_t block; // 0 for a tmpfs
+
+    friend void PrintTo(const diskcase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FullDisk : public testing::TestWithParam<diskcase> {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = privatemounts(); !why.empty())
+            GTEST_FAIL() << why;
+        fs::create_directory(disk);
+        if (GetParam().block == 0)
+            mounted = std::make_unique<tmpfsmount>(disk.string(), "256k");
+        else
+            mounted = std::make_unique<ext2disk>(folder.path() / "image", disk, 1024 * 1024, GetParam().block);
+        ASSERT_TRUE(mounted->mounted()) << mounted->why();
+    }
+
+    // Fills what room is left on the disk.
+    void fill()
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string chunk(1024, 'f');
+        while (filler.write(chunk.data(), chunk.size()) && filler.flush()) {}
+    }
+
+    scratchfolder folder;
+    fs::path disk = folder.path() / "disk";
+    std::unique_ptr<ownmount> mounted; // undone before the folder goes
+    const std::string earlier = "\r\nSET SST_GRXCLK=58\r\n";
+    const std::string toobig = "\r\nSET SST_GAMMA=" + std::string(2 * 1024 * 1024, '1');
+};
+
+TEST_P(FullDisk, ASaveThatDoesNotFitLeavesTheEarlierFile)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a file with a second name" : "an own file");
+        scratchfolder::write(disk / "voodoo.bat", earlier);
+        if (linked)
+            fs::create_hard_link(disk / "voodoo.bat", disk / "other.bat");
+        try {
+            batsave(disk.string(), "voodoo.bat", toobig);
+            ADD_FAILURE() << "the save was reported as done";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::errc::no_space_on_device) << error.what();
+        }
+        EXPECT_EQ(scratchfolder::contents(disk / "voodoo.bat"), earlier);
+        std::set<std::string> names{"voodoo.bat"};
+        if (linked)
+            names.insert("other.bat");
+        if (GetParam().block != 0)
+            names.insert("lost+found");
+        EXPECT_EQ(entries(disk), names) << "a temporary file was left";
+        fs::remove(disk / "other.bat");
+    }
+}
+
+TEST_P(FullDisk, ANewFileThatDoesNotFitIsNotMade)
+{
+    EXPECT_THROW(batsave(disk.string(), "voodoo.bat", toobig), std::system_error);
+    EXPECT_FALSE(fs::exists(disk / "voodoo.bat"));
+}
+
+TEST_P(FullDisk, AnOwnFileIsWrittenInPlaceWhenNoTemporaryFits)
+{
+    scratchfolder::write(disk / "voodoo.bat", std::string(8192, 'x'));
+    const fileidentity before = identityof(disk / "voodoo.bat");
+    fill();
+    batsave(disk.string(), "voodoo.bat", newtext);
+    EXPECT_EQ(scratchfolder::contents(disk / "voodoo.bat"), newbytes);
+    EXPECT_EQ(identityof(disk / "voodoo.bat").file, before.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDisk,
+    testing::ValuesIn(runnablehere<diskcase>({
+        diskcase{"Tmpfs", need::tmpfs, 0},
+        diskcase{"Ext2Of1KiBBlocks", need::loopdisk, 1024},
+        diskcase{"Ext2Of4KiBBlocks", need::loopdisk, 4096},
+    })),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "core/batsave.h"
-#include "scratchfolder.h"
+#include "testsupport.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "scratchfolder.h"
-#include "tmpfsmount.h"
+#include "testsupport.h"
 #include "ui/drivelist.h"
 
 namespace fs = std::filesystem;
@@ -34,29 +33,6 @@ QString root(const fs::path& mountpoint)
 {
     return QString::fromStdString(mountpoint.string());
 }
-
-// `from` bound over `to`, both existing, for as long as this lives.
-class boundmount {
-public:
-    boundmount(const fs::path& from, fs::path to)
-        : to_(std::move(to))
-    {
-        bound_ = mount(from.c_str(), to_.c_str(), nullptr, MS_BIND, nullptr) == 0;
-    }
-    ~boundmount()
-    {
-        if (bound_)
-            umount2(to_.c_str(), MNT_DETACH);
-    }
-    boundmount(const boundmount&) = delete;
-    boundmount& operator=(const boundmount&) = delete;
-
-    bool bound() const { return bound_; }
-
-private:
-    fs::path to_;
-    bool bound_ = false;
-};
 
 // Every mount of these tests lives in a mount namespace of this process alone, over empty
 // stand-ins for the places desktops and the system mount into: nothing is seen outside, and
@@ -107,14 +83,14 @@ protected:
         fs::create_directories(mountpoint);
         const fs::path disk = scratch.path() / ("disk" + std::to_string(bound.size()));
         fs::create_directory(disk);
-        bound.push_back(std::make_unique<boundmount>(disk, mountpoint));
-        ASSERT_TRUE(bound.back()->bound());
+        bound.push_back(std::make_unique<bindmount>(disk, mountpoint));
+        ASSERT_TRUE(bound.back()->mounted()) << bound.back()->why();
     }
 
     fs::path started = fs::current_path();
     scratchfolder scratch;
     std::vector<std::unique_ptr<tmpfsmount>> tmpfs;
-    std::vector<std::unique_ptr<boundmount>> bound;
+    std::vector<std::unique_ptr<bindmount>> bound;
 
 private:
     static inline std::string why_;
@@ -184,8 +160,8 @@ TEST_F(mountedvolumes, AFileBoundOverAFileIsNotOffered)
     const fs::path hosts = "/mnt/hosts";
     scratchfolder::write(scratch.path() / "hosts", "127.0.0.1 localhost\n");
     scratchfolder::write(hosts, "");
-    const boundmount file(scratch.path() / "hosts", hosts);
-    ASSERT_TRUE(file.bound());
+    const bindmount file(scratch.path() / "hosts", hosts);
+    ASSERT_TRUE(file.mounted()) << file.why();
     EXPECT_FALSE(roots(drivelist()).contains(root(hosts)));
 }
 

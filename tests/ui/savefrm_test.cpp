@@ -21,11 +21,7 @@
 
 #include "core/batgen.h"
 #include "core/batsave.h"
-#include "needs.h"
-#include "ordinaryuser.h"
-#include "runnablehere.h"
-#include "scratchfolder.h"
-#include "tmpfsmount.h"
+#include "testsupport.h"
 #include "tweakcases.h"
 #include "ui/choicehost.h"
 #include "ui/failuremessage.h"

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QString>
 
-#include "scratchfolder.h"
+#include "testsupport.h"
 
 class workingfolder : public scratchfolder {
 public:

@@ -1,0 +1,258 @@
+// Kelmora: what a save leaves on POSIX systems when it is killed, when another
+// save holds the file, and where a path leaves no room for a temporary name.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/batsave.h"
+#include "core/fileops_posix.h"
+#include "testsupport.h"
+
+using namespace kelmora;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string newtext = "\r\nSET SST_GRXCLK=63\r\nSET SST_SCREENREFRESH=75 ";
+const std::string newbytes = newtext + "\r\n";
+
+std::set<std::string> entries(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A lock on a file as another save takes it, held while this lives.
+class heldlock {
+public:
+    explicit heldlock(const fs::path& file)
+        : descriptor_(open(file.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (descriptor_ < 0 || flock(descriptor_, LOCK_EX) != 0)
+            throw std::system_error(errno, std::generic_category(), "locking " + file.string());
+    }
+    ~heldlock() { release(); }
+    heldlock(const heldlock&) = delete;
+    heldlock& operator=(const heldlock&) = delete;
+    void release()
+    {
+        if (descriptor_ >= 0)
+            close(descriptor_);
+        descriptor_ = -1;
+    }
+
+private:
+    int descriptor_;
+};
+
+class PosixSave : public testing::Test {
+protected:
+    scratchfolder folder;
+    fs::path target = folder.path() / "voodoo.bat";
+    const std::string earlier = "\r\nSET SST_GRXCLK=58\r\n";
+};
+
+// A temporary file of a save that was killed goes at the next save in its
+// folder; one that another save holds stays, and so does everything else.
+TEST_F(PosixSave, TemporariesOfKilledSavesGoAtTheNextSave)
+{
+    scratchfolder::write(folder.path() / ".kelmora-0000abcd.tmp", "killed");
+    scratchfolder::write(folder.path() / ".kelmora-1234abcd.tmp", "saving");
+    scratchfolder::write(folder.path() / ".kelmora-notes.tmp", "the user's");
+    scratchfolder::write(folder.path() / "kelmora-0000abcd.tmp", "the user's");
+    const heldlock saving(folder.path() / ".kelmora-1234abcd.tmp");
+    batsave(folder.string(), "voodoo.bat", newtext);
+    EXPECT_EQ(entries(folder.path()),
+        (std::set<std::string>{".kelmora-1234abcd.tmp", ".kelmora-notes.tmp", "kelmora-0000abcd.tmp", "voodoo.bat"}));
+}
+
+// Two saves of a file written in place: the second waits for the first, which
+// is done in milliseconds, and the file holds the bytes of one of them.
+TEST_F(PosixSave, ASecondSaveInPlaceWaitsForTheFirst)
+{
+    scratchfolder::write(target, earlier);
+    fs::create_hard_link(target, folder.path() / "other.bat");
+    heldlock first(target);
+    std::thread done([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        first.release();
+    });
+    batsave(folder.string(), "voodoo.bat", newtext);
+    done.join();
+    EXPECT_EQ(scratchfolder::contents(target), newbytes);
+}
+
+// A lock held far longer than a save takes is another program's: the save is
+// refused rather than left waiting, and the file stays as it was.
+TEST_F(PosixSave, AFileLockedByAnotherProgramIsRefused)
+{
+    scratchfolder::write(target, earlier);
+    fs::create_hard_link(target, folder.path() / "other.bat");
+    const heldlock other(target);
+    try {
+        batsave(folder.string(), "voodoo.bat", newtext);
+        ADD_FAILURE() << "the save was reported as done";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::operation_would_block) << error.what();
+    }
+    EXPECT_EQ(scratchfolder::contents(target), earlier);
+}
+
+// Where the file system makes no nameless files, the temporary file has a name
+// from the start; it takes the file's place all the same.
+TEST_F(PosixSave, WithoutNamelessFilesATemporaryNameIsUsed)
+{
+    scratchfolder::write(target, earlier);
+    const fileidentity before = identityof(target);
+    const failingcall refused(savecall::open, callfault::unsupported);
+    batsave(folder.string(), "voodoo.bat", newtext);
+    EXPECT_TRUE(refused.struck());
+    EXPECT_EQ(scratchfolder::contents(target), newbytes);
+    EXPECT_NE(identityof(target).file, before.file);
+    EXPECT_EQ(entries(folder.path()), std::set<std::string>{"voodoo.bat"});
+}
+
+// A path a few bytes short of the longest the system takes leaves no room for
+// the temporary file's longer name: the user's own file is written in place.
+TEST_F(PosixSave, OwnFileNearTheLongestPathIsWrittenInPlace)
+{
+    const std::size_t longest = static_cast<std::size_t>(pathconf("/", _PC_PATH_MAX)) - 1; // less the NUL
+    const std::string name = "voodoo.bat";
+    fs::path deep = folder.path();
+    while (deep.string().size() + 2 * 201 + name.size() < longest)
+        deep /= std::string(200, 'd');
+    deep /= std::string(longest - 2 - deep.string().size() - 2 - name.size(), 'e');
+    fs::create_directories(deep);
+    const fs::path file = deep / name;
+    ASSERT_EQ(file.string().size(), longest - 2);
+    scratchfolder::write(file, earlier);
+    const fileidentity before = identityof(file);
+    batsave(deep.string(), name, newtext);
+    EXPECT_EQ(scratchfolder::contents(file), newbytes);
+    EXPECT_EQ(identityof(file).file, before.file);
+    EXPECT_EQ(entries(deep), std::set<std::string>{name});
+}
+
+// A save killed before each of its system calls in turn, in a child process.
+// Replaced, the file holds its old bytes or the new ones; written in place, its
+// old bytes or a beginning of the new ones; never new bytes followed by old
+// ones. The next save leaves no temporary file behind.
+enum class road { anew, replacing, inplace };
+
+struct killcase {
+    const char* name;
+    road way;
+    std::string earlier;
+    bool named = false; // on a file system without nameless files
+
+    friend void PrintTo(const killcase& c, std::ostream* out) { *out << c.name; }
+};
+
+constexpr int killed = 42, finished = 43;
+
+// Kills the process before its call number `deadline` (from 0) to the system.
+// Nameless files are refused when `named`.
+void dieatcall(int deadline, bool named)
+{
+    static int made = 0;
+    static int at = 0;
+    at = deadline;
+    const auto step = [] {
+        if (made++ == at)
+            _exit(killed);
+    };
+    fileops::systemcalls& calls = fileops::calls();
+    const auto wrap = [step](auto& call) {
+        call = [real = call, step](auto... arguments) {
+            step();
+            return real(arguments...);
+        };
+    };
+    wrap(calls.open), wrap(calls.read), wrap(calls.write), wrap(calls.truncate), wrap(calls.reserve);
+    wrap(calls.flush), wrap(calls.close), wrap(calls.lock), wrap(calls.link), wrap(calls.rename);
+    wrap(calls.unlink);
+    if (named)
+        calls.open = [real = calls.open](const char* path, int flags, mode_t mode) {
+            if ((flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
+                return -1;
+            }
+            return real(path, flags, mode);
+        };
+}
+
+class KilledSave : public testing::TestWithParam<killcase> {
+protected:
+    scratchfolder folder;
+    fs::path target = folder.path() / "voodoo.bat";
+};
+
+TEST_P(KilledSave, LeavesTheOldBytesOrABeginningOfTheNew)
+{
+    const killcase& c = GetParam();
+    int deadline = 0;
+    for (;; ++deadline) {
+        SCOPED_TRACE("killed before call " + std::to_string(deadline));
+        fs::remove(folder.path() / "other.bat");
+        if (c.way == road::anew)
+            fs::remove(target);
+        else
+            scratchfolder::write(target, c.earlier);
+        if (c.way == road::inplace)
+            fs::create_hard_link(target, folder.path() / "other.bat");
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dieatcall(deadline, c.named);
+            try {
+                batsave(folder.string(), "voodoo.bat", newtext);
+            } catch (...) {
+            }
+            _exit(finished);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+
+        if (!fs::exists(target)) {
+            EXPECT_EQ(c.way, road::anew) << "the earlier file is gone";
+        } else {
+            const std::string left = scratchfolder::contents(target);
+            const bool sound
+                = left == c.earlier || left == newbytes || (c.way == road::inplace && newbytes.starts_with(left));
+            EXPECT_TRUE(sound) << "left: \"" << left << '"';
+        }
+        batsave(folder.string(), "voodoo.bat", newtext);
+        std::set<std::string> names{"voodoo.bat"};
+        if (c.way == road::inplace)
+            names.insert("other.bat");
+        EXPECT_EQ(entries(folder.path()), names) << "the next save left a temporary file";
+        if (WEXITSTATUS(status) == finished)
+            break;
+    }
+    EXPECT_GE(deadline, 5) << "a save makes more calls than that";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, KilledSave,
+    testing::Values(killcase{"NewFile", road::anew, ""}, killcase{"OwnFileShorter", road::replacing, "\r\nSET A=1\r\n"},
+        killcase{"OwnFileLonger", road::replacing, "\r\nREM " + std::string(300, 'x') + "\r\n"},
+        killcase{"OwnFileNamedTemporary", road::replacing, "\r\nSET A=1\r\n", true},
+        killcase{"NewFileNamedTemporary", road::anew, "", true},
+        killcase{"InPlaceShorter", road::inplace, "\r\nSET A=1\r\n"},
+        killcase{"InPlaceLonger", road::inplace, "\r\nREM " + std::string(300, 'x') + "\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
