@@ -752,12 +752,20 @@ TEST_P(FullDisk, AnOwnFileIsWrittenInPlaceWhenNoTemporaryFits)
     EXPECT_EQ(identityof(disk / "voodoo.bat").file, before.file);
 }
 
-INSTANTIATE_TEST_SUITE_P(Disks, FullDisk,
-    testing::ValuesIn(runnablehere<diskcase>({
+// Each test of the table asks for the disks again: the left-out ones are named once.
+const std::vector<diskcase>& disks()
+{
+    static const std::vector<diskcase> here = runnablehere<diskcase>({
         diskcase{"Tmpfs", need::tmpfs, 0},
         diskcase{"Ext2Of1KiBBlocks", need::loopdisk, 1024},
         diskcase{"Ext2Of4KiBBlocks", need::loopdisk, 4096},
-    })),
-    [](const auto& info) { return std::string(info.param.name); });
+    });
+    return here;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, FullDisk, testing::ValuesIn(disks()), [](const auto& info) { return std::string(info.param.name); });
+// Where no disk of its own can be had (Windows), every case is left out, each named with why.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FullDisk);
 
 } // namespace
