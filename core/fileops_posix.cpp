@@ -459,14 +459,16 @@ void reserve(int descriptor, off_t size)
         fail(errno);
 }
 
-// After a failed write in place: the earlier bytes again, at their length. The
-// failure that led here is the one reported, whatever happens now.
+// After a failed write in place: the earlier bytes again, written from the
+// start of the emptied file. Where even emptying it fails, the beginning of the
+// new bytes stays rather than the earlier bytes over them. The failure that led
+// here is the one reported, whatever happens now.
 void giveback(int descriptor, const std::string& earlier) noexcept
 {
     try {
-        (void)calls().truncate(descriptor, 0);
+        if (calls().truncate(descriptor, 0) != 0)
+            return;
         writeall(descriptor, earlier);
-        (void)calls().truncate(descriptor, static_cast<off_t>(earlier.size()));
         (void)calls().flush(descriptor);
     } catch (const std::system_error&) {
     }

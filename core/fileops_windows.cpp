@@ -306,14 +306,16 @@ void reserve(HANDLE handle, LONGLONG size, LONGLONG current)
     }
 }
 
-// After a failed write in place: the earlier bytes again, at their length. The
-// failure that led here is the one reported, whatever happens now.
+// After a failed write in place: the earlier bytes again, written from the
+// start of the emptied file. Where even emptying it fails, the beginning of the
+// new bytes stays rather than the earlier bytes over them. The failure that led
+// here is the one reported, whatever happens now.
 void giveback(HANDLE handle, const std::string& earlier) noexcept
 {
     try {
-        (void)calls().truncate(handle, 0);
+        if (!calls().truncate(handle, 0))
+            return;
         writeall(handle, earlier);
-        (void)calls().truncate(handle, static_cast<LONGLONG>(earlier.size()));
         (void)calls().flush(handle);
     } catch (const std::system_error&) {
     }
