@@ -67,8 +67,9 @@ std::string batpath(const std::string& folder, const std::string& name);
 // length, and only if that fails too does the file hold a beginning of the new
 // bytes (perhaps none) or of the earlier ones. A file the user may write but
 // not read, whose bytes cannot be kept, holds a beginning of the new bytes
-// after such a failure. A failed flush or close after every byte was written
-// leaves the new bytes whole, which the disk may not hold yet.
+// after such a failure. A failed flush after every byte was written leaves the
+// new bytes whole, which the disk may not hold yet. A close that fails after
+// the flush is no failure of the save: the bytes are on disk by then.
 //
 // What a kill leaves. Replaced: the earlier file or the new one whole; on
 // Windows also, while ReplaceFile is at work, the earlier file under a

@@ -263,7 +263,9 @@ std::string readall(int descriptor, off_t size)
 }
 
 // A file the save opened: closed when the save is done with it, and the name it
-// was given removed again unless the file took its place.
+// was given removed again unless the file took its place. A close that fails is
+// no failed save: it comes after the flush, which has put the bytes on disk, and
+// Linux closes the file all the same.
 class openfile {
 public:
     explicit openfile(int descriptor)
@@ -293,13 +295,6 @@ public:
     // The name is the file's own now, to stay.
     void keepname() { name_.clear(); }
 
-    void close()
-    {
-        const int closed = calls().close(descriptor_);
-        descriptor_ = -1; // closed even when the call reports a failure
-        if (closed != 0)
-            fail(errno);
-    }
     void renameto(const std::string& path)
     {
         if (calls().rename(name_.c_str(), path.c_str()) != 0)
@@ -524,7 +519,8 @@ void replace(const destination& file, std::string_view bytes)
             fail(errno);
         if (temporary.name().empty())
             givename(temporary, file.path, file.exists);
-        temporary.close();
+        // Still open, and so still locked, until it is in place: the next save
+        // in the folder would take it for a killed save's otherwise.
         if (temporary.name() == file.path)
             temporary.keepname();
         else
@@ -579,7 +575,6 @@ void overwrite(const destination& file, std::string_view bytes)
     }
     if (calls().flush(descriptor) != 0)
         fail(errno);
-    target.close();
 }
 
 } // namespace kelmora::fileops

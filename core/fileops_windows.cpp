@@ -146,12 +146,12 @@ public:
     // The temporary file took the file's place.
     void tookplace() { temporary_ = false; }
 
+    // A close that fails is no failed save: it comes after the flush, which has
+    // put the bytes on disk.
     void close()
     {
-        const BOOL closed = calls().close(handle_);
+        calls().close(handle_);
         handle_ = INVALID_HANDLE_VALUE;
-        if (!closed)
-            fail();
     }
 
 private:
@@ -445,7 +445,6 @@ void overwrite(const destination& file, std::string_view bytes)
     }
     if (!calls().flush(handle))
         fail();
-    target.close();
 }
 
 } // namespace kelmora::fileops

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -160,18 +161,24 @@ struct killcase {
     friend void PrintTo(const killcase& c, std::ostream* out) { *out << c.name; }
 };
 
-constexpr int killed = 42, finished = 43;
+constexpr int killed = 42, finished = 43, refused = 44;
 
-// Kills the process before its call number `deadline` (from 0) to the system.
-// Nameless files are refused when `named`.
-void dieatcall(int deadline, bool named)
+// Before its call number `deadline` (from 0) to the system, the process is
+// killed, or stopped until it is let go on when `stop`. Nameless files are
+// refused when `named`.
+void haltatcall(int deadline, bool stop, bool named)
 {
     static int made = 0;
     static int at = 0;
+    static bool stopping = false;
     at = deadline;
+    stopping = stop;
     const auto step = [] {
-        if (made++ == at)
+        if (made++ != at)
+            return;
+        if (!stopping)
             _exit(killed);
+        raise(SIGSTOP);
     };
     fileops::systemcalls& calls = fileops::calls();
     const auto wrap = [step](auto& call) {
@@ -216,7 +223,7 @@ TEST_P(KilledSave, LeavesTheOldBytesOrABeginningOfTheNew)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            dieatcall(deadline, c.named);
+            haltatcall(deadline, false, c.named);
             try {
                 batsave(folder.string(), "voodoo.bat", newtext);
             } catch (...) {
@@ -241,6 +248,68 @@ TEST_P(KilledSave, LeavesTheOldBytesOrABeginningOfTheNew)
             names.insert("other.bat");
         EXPECT_EQ(entries(folder.path()), names) << "the next save left a temporary file";
         if (WEXITSTATUS(status) == finished)
+            break;
+    }
+    EXPECT_GE(deadline, 5) << "a save makes more calls than that";
+}
+
+// A second save of the same file while the first stands still before each of
+// its calls in turn: the file holds the bytes of one of them whole, the last
+// one's when both are done, and the other one's when one is refused.
+TEST_P(KilledSave, ASecondSaveMeanwhileLeavesTheBytesOfOne)
+{
+    const killcase& c = GetParam();
+    const std::string secondtext = "\r\nSET SST_GRXCLK=51";
+    int deadline = 0;
+    for (;; ++deadline) {
+        SCOPED_TRACE("second save before call " + std::to_string(deadline));
+        fs::remove(folder.path() / "other.bat");
+        if (c.way == road::anew)
+            fs::remove(target);
+        else
+            scratchfolder::write(target, c.earlier);
+        if (c.way == road::inplace)
+            fs::create_hard_link(target, folder.path() / "other.bat");
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            haltatcall(deadline, true, c.named);
+            try {
+                batsave(folder.string(), "voodoo.bat", newtext);
+            } catch (...) {
+                _exit(refused);
+            }
+            _exit(finished);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+        const bool stopped = WIFSTOPPED(status);
+        bool seconddone = false;
+        std::thread second([&] {
+            try {
+                batsave(folder.string(), "voodoo.bat", secondtext);
+                seconddone = true;
+            } catch (const std::system_error&) {
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (stopped) {
+            kill(child, SIGCONT);
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
+        second.join();
+        ASSERT_TRUE(WIFEXITED(status));
+        const bool firstdone = WEXITSTATUS(status) == finished;
+        ASSERT_TRUE(firstdone || seconddone) << "both saves were refused";
+
+        const std::string left = fs::exists(target) ? scratchfolder::contents(target) : "";
+        if (firstdone && seconddone) {
+            EXPECT_TRUE(left == newbytes || left == secondtext + "\r\n") << "left: \"" << left << '"';
+        } else {
+            EXPECT_EQ(left, firstdone ? newbytes : secondtext + "\r\n");
+        }
+        if (!stopped)
             break;
     }
     EXPECT_GE(deadline, 5) << "a save makes more calls than that";

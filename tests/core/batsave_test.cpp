@@ -544,7 +544,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
 // A call of a save that fails, on each road a save takes: what is on disk after
 // it is the earlier file or, where the call failed after the new bytes were all
 // written in place, the new ones; never a mixture, never a temporary file left,
-// and the file stays the same file. Each earlier text is tried both shorter and
+// and the file stays the same file. A close that fails after the flush is no
+// failed save. Each earlier text is tried both shorter and
 // longer than the new one.
 enum class road {
     anew, // no file yet: made through a temporary file
@@ -555,7 +556,8 @@ enum class road {
 enum class outcome {
     earlier, // reported, and the earlier bytes are there, or no file where there was none
     written, // reported, and the new bytes are there whole: only their flush to disk failed
-    done, // the save found another way: no failure, and the new bytes are there
+    done, // no failure, and the same file holds the new bytes (or a new one where there was none)
+    replaced, // no failure, and a new file holds the new bytes in the earlier one's place
 };
 
 struct faultcase {
@@ -606,10 +608,10 @@ TEST_P(FailingCall, LeavesTheEarlierFileOrTheNewOneWhole)
     const failingcall fault(c.call, c.fault, c.after);
     try {
         batsave(folder.string(), "voodoo.bat", newtext);
-        EXPECT_EQ(c.leaves, outcome::done) << "the save was reported as done";
+        EXPECT_TRUE(c.leaves == outcome::done || c.leaves == outcome::replaced) << "the save was reported as done";
         names.insert("voodoo.bat");
     } catch (const std::system_error& error) {
-        EXPECT_NE(c.leaves, outcome::done) << error.what();
+        EXPECT_TRUE(c.leaves == outcome::earlier || c.leaves == outcome::written) << error.what();
         EXPECT_EQ(std::string(error.what()), batpath(folder.string(), "voodoo.bat") + ": " + error.code().message());
         EXPECT_EQ(error.code(), c.reason) << error.what();
     }
@@ -621,7 +623,8 @@ TEST_P(FailingCall, LeavesTheEarlierFileOrTheNewOneWhole)
         EXPECT_EQ(scratchfolder::contents(target), c.leaves == outcome::earlier ? earlier : newbytes);
     }
     if (c.way != road::anew) {
-        EXPECT_EQ(identityof(target).file, before.file) << "replaced by another file";
+        EXPECT_EQ(identityof(target).file == before.file, c.leaves != outcome::replaced)
+            << (c.leaves == outcome::replaced ? "written in place" : "replaced by another file");
     }
 }
 
@@ -639,14 +642,14 @@ INSTANTIATE_TEST_SUITE_P(Calls, FailingCall,
         faultcase{"NewFileShortWrite",    need::nothing,    road::anew, write, failure, 8, outcome::earlier, failed},
         faultcase{"NewFileOnAFullDisk",   need::nothing,    road::anew, write, callfault::full, 8, outcome::earlier, nospace},
         faultcase{"NewFileFlush",         need::nothing,    road::anew, flush, failure, 0, outcome::earlier, failed},
-        faultcase{"NewFileClose",         need::nothing,    road::anew, close, failure, 0, outcome::earlier, failed},
+        faultcase{"NewFileClose",         need::nothing,    road::anew, close, failure, 0, outcome::done, {}},
         faultcase{"NewFileLink",          need::posixcalls, road::anew, link,  failure, 0, outcome::earlier, failed},
 
         faultcase{"OwnFileOpen",          need::nothing,    road::replacing, open,   failure, 0, outcome::earlier, failed},
         faultcase{"OwnFileWrite",         need::nothing,    road::replacing, write,  failure, 0, outcome::earlier, failed},
         faultcase{"OwnFileShortWrite",    need::nothing,    road::replacing, write,  failure, 8, outcome::earlier, failed},
         faultcase{"OwnFileFlush",         need::nothing,    road::replacing, flush,  failure, 0, outcome::earlier, failed},
-        faultcase{"OwnFileClose",         need::nothing,    road::replacing, close,  failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileClose",         need::nothing,    road::replacing, close,  failure, 0, outcome::replaced, {}},
         faultcase{"OwnFileLink",          need::posixcalls, road::replacing, link,   failure, 0, outcome::earlier, failed},
         faultcase{"OwnFileRename",        need::nothing,    road::replacing, rename, failure, 0, outcome::earlier, failed},
         // No room for the temporary file, or for its name: written in place.
@@ -661,7 +664,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, FailingCall,
         faultcase{"InPlaceShortWrite",    need::nothing,    road::inplace, write,    failure, 8, outcome::earlier, failed},
         faultcase{"InPlaceOnAFullDisk",   need::nothing,    road::inplace, write,    callfault::full, 8, outcome::earlier, nospace},
         faultcase{"InPlaceFlush",         need::nothing,    road::inplace, flush,    failure, 0, outcome::written, failed},
-        faultcase{"InPlaceClose",         need::nothing,    road::inplace, close,    failure, 0, outcome::written, failed},
+        faultcase{"InPlaceClose",         need::nothing,    road::inplace, close,    failure, 0, outcome::done, {}},
         // A disk that cannot reserve room, and another save done a moment later.
         faultcase{"InPlaceWithoutReserving", need::nothing, road::inplace, reserve,  unsupported, 0, outcome::done, {}},
         faultcase{"InPlaceAfterAnotherSave", need::posixcalls, road::inplace, lock,  locked, 0, outcome::done, {}},
