@@ -77,11 +77,11 @@ std::string batpath(const std::string& folder, const std::string& name);
 // (Linux's O_TMPFILE) the temporary file has no name until it is complete;
 // elsewhere, and between its naming and the rename, a kill can leave it as
 // .kelmora-XXXXXXXX.tmp (hidden kelmora-XXXXXXXX.tmp on Windows). The next save
-// by the same user that replaces or makes a file in that folder removes such
-// files, unless another save holds them. In place: the earlier bytes or a
-// beginning of the new ones (perhaps none), never new bytes followed by old
-// ones and never padding; killed while writing the earlier bytes back after a
-// failure, a beginning of those.
+// that replaces or makes a file in that folder removes such files (on POSIX
+// systems, the saving user's own), unless another save holds them. In place:
+// the earlier bytes or a beginning of the new ones (perhaps none), never new
+// bytes followed by old ones and never padding; killed while writing the
+// earlier bytes back after a failure, a beginning of those.
 void batsave(const std::string& folder, const std::string& name, const std::string& text);
 
 // Reasons of Kelmora's own for refusing a save, worded for the user.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -243,9 +244,15 @@ void writeall(int descriptor, std::string_view bytes)
     }
 }
 
+// The file's bytes, or a refusal (ENOMEM) where they do not fit in memory.
 std::string readall(int descriptor, off_t size)
 {
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        fail(ENOMEM);
+    }
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         const ssize_t got

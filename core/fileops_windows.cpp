@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -173,9 +174,15 @@ void writeall(HANDLE handle, std::string_view bytes)
     }
 }
 
+// The file's bytes, or a refusal where they do not fit in memory.
 std::string readall(HANDLE handle, LONGLONG size)
 {
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        fail(ERROR_NOT_ENOUGH_MEMORY);
+    }
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - offset, 0x40000000));

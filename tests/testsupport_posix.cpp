@@ -50,6 +50,15 @@ gid_t nogroup()
 
 constexpr unsigned stranger = 4242;
 
+// A path as one word of a shell command.
+std::string quoted(const std::filesystem::path& path)
+{
+    std::string word = "'";
+    for (const char c : path.string())
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 void chown(const std::filesystem::path& path, uid_t user, gid_t group)
 {
     if (root() && lchown(path.c_str(), user, group) != 0)
@@ -64,7 +73,7 @@ bool keepsattributes()
     const std::filesystem::path file = probe.path() / "probe";
     scratchfolder::write(file, "");
     return setxattr(file.c_str(), "user.kelmora", "1", 1, 0) == 0
-        && std::system(("setfacl -m u:nobody:r " + file.string() + " 2>/dev/null").c_str()) == 0;
+        && std::system(("setfacl -m u:nobody:r " + quoted(file) + " 2>/dev/null").c_str()) == 0;
 #else
     return false;
 #endif
@@ -263,8 +272,8 @@ ext2disk::ext2disk(const std::filesystem::path& image, std::filesystem::path at,
     scratchfolder::write(image, "");
     std::filesystem::resize_file(image, size);
     // The loop device is freed by itself when the disk is unmounted.
-    const std::string made = "mkfs.ext2 -q -F -m 0 -b " + std::to_string(block) + ' ' + image.string() + " >/dev/null"
-        + " && mount -t ext2 -o loop " + image.string() + ' ' + at_.string();
+    const std::string made = "mkfs.ext2 -q -F -m 0 -b " + std::to_string(block) + ' ' + quoted(image)
+        + " >/dev/null && mount -t ext2 -o loop " + quoted(image) + ' ' + quoted(at_);
     mounted_ = std::system(made.c_str()) == 0;
     if (!mounted_)
         why_ = "cannot make and mount an ext2 disk image: " + made;
@@ -313,7 +322,7 @@ void setattribute(const std::filesystem::path& file, const std::string& name, co
 
 void setaccesslist(const std::filesystem::path& file)
 {
-    if (std::system(("setfacl -m u:nobody:rw " + file.string()).c_str()) != 0)
+    if (std::system(("setfacl -m u:nobody:rw " + quoted(file)).c_str()) != 0)
         throw std::runtime_error("setfacl failed on " + file.string());
 }
 
