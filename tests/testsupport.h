@@ -90,6 +90,7 @@ enum class need {
     loopdisk, // a disk image of a file system of its own, mounted through a loop device
     sharelocks, // files another program holds open, sharing them for reading only
     attributes, // extended attributes and access control lists on the scratch folder's disk
+    securitylabels, // the same, and the right to set a security label (security.*)
     posixcalls, // a save's calls that only POSIX systems make: naming a nameless file, locking
 };
 // Why a case with this need means nothing or cannot run here; empty when it can.

@@ -157,9 +157,12 @@ std::string unmet(need what)
 #endif
     case need::loopdisk:
         return canmakeext2() ? "" : "an ext2 disk image needs root, loop devices and mkfs.ext2";
-    case need::attributes: {
+    case need::attributes:
+    case need::securitylabels: {
         static const bool kept = keepsattributes();
-        return kept ? "" : "the scratch folders' disk keeps no user attributes or access lists, or setfacl is missing";
+        if (!kept)
+            return "the scratch folders' disk keeps no user attributes or access lists, or setfacl is missing";
+        return what == need::securitylabels && !root() ? "setting a security label needs root" : "";
     }
     default:
         return "";

@@ -47,6 +47,7 @@ std::string unmet(need what)
     case need::loopdisk:
         return "a disk image of its own needs mounts the tests cannot make on Windows";
     case need::attributes:
+    case need::securitylabels:
         return "extended attributes and POSIX access lists are not Windows'";
     case need::posixcalls:
         return "Windows names a temporary file from the start, and a file's share mode, not a lock, keeps a second "

@@ -288,6 +288,13 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
                 EXPECT_EQ(attributesof(f / "voodoo.bat").at("user.origin"), "the games disk");
             }},
+        // A label the system gives every file is no reason to write in place.
+        savecase{"FileWithASecurityLabelAloneIsReplaced", need::securitylabels, written::replaced,
+            [](const fs::path& f) {
+                ownfile(f / "voodoo.bat", "old");
+                setattribute(f / "voodoo.bat", "security.kelmora", "label");
+            },
+            onlythesavedfile},
         savecase{"DanglingLinksMakeTheirTarget", need::symlinks, written::anew,
             [](const fs::path& f) {
                 fs::create_directory(f / "links");
@@ -504,6 +511,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 const fs::path shared = plantedlink(s.folder, ordinaryuser::giveback);
                 ordinaryuser::givetostranger(shared);
                 return in(shared, "voodoo.bat");
+            },
+            reason(std::errc::permission_denied)},
+        // Also a link to a folder on the way to the file.
+        failcase{"FolderLinkPlantedInAStickyFolder", need::anotherowner,
+            [](faultsite& s) {
+                const fs::path shared = plantedlink(s.folder, ordinaryuser::lend);
+                fs::create_directory_symlink(s.folder, shared / "games");
+                ordinaryuser::givetostranger(shared / "games");
+                return in(shared / "games", "voodoo.bat");
             },
             reason(std::errc::permission_denied)},
         failcase{"LinkPlantedForRoot", need::anotherowner,
