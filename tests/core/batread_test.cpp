@@ -11,11 +11,7 @@
 
 #include "core/batgen.h"
 #include "core/batread.h"
-#include "needs.h"
-#include "nonfiles.h"
-#include "ordinaryuser.h"
-#include "runnablehere.h"
-#include "scratchfolder.h"
+#include "testsupport.h"
 #include "tweakcases.h"
 
 namespace kelmora {

@@ -10,7 +10,7 @@
 #include "core/batgen.h"
 #include "core/batread.h"
 #include "runprogram.h"
-#include "scratchfolder.h"
+#include "testsupport.h"
 #include "tweakcases.h"
 
 namespace {

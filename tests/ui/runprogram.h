@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratchfolder.h"
+#include "testsupport.h"
 
 struct runresult {
     int status = -1;

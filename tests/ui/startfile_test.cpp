@@ -11,7 +11,7 @@
 
 #include "core/batgen.h"
 #include "core/batread.h"
-#include "scratchfolder.h"
+#include "testsupport.h"
 #include "tweakcases.h"
 #include "ui/choicehost.h"
 #include "ui/failuremessage.h"

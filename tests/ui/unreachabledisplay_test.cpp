@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "runprogram.h"
-#include "scratchfolder.h"
+#include "testsupport.h"
 
 namespace {
 
