@@ -12,17 +12,12 @@
 #include "ui/nativepath.h"
 #include "ui/systemtext.h"
 
-namespace {
-
-// Why `folder` cannot be listed, in the system's words; empty when it can.
 QString whyunreadable(const QString& folder)
 {
     std::error_code error;
     std::filesystem::directory_iterator listing(std::filesystem::path(folder.toStdU16String()), error);
     return error ? fromcodepage(error.message()) : QString();
 }
-
-} // namespace
 
 folderlist::folderlist(QWidget* parent)
     : QListWidget(parent)

@@ -29,3 +29,6 @@ signals:
 private:
     QString path_;
 };
+
+// Why `folder` cannot be listed, in the system's words; empty when it can.
+QString whyunreadable(const QString& folder);

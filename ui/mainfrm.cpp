@@ -135,10 +135,11 @@ void mainfrm::setchoices(const kelmora::tweakset& choices)
                        },
                        [&](const listrow& r) { r.list->setCurrentIndex(choices.*r.member); },
                        [&](const fieldrow& r) {
-                           // Setting the same text would still move the cursor and drop the undo history.
-                           const QString text = fromcodepage(choices.*r.member);
-                           if (r.field->text() != text)
-                               r.field->setText(text);
+                           // A field that already gives this value keeps its text: setting it again would
+                           // move the cursor and drop the undo history, and would turn characters the code
+                           // page cannot hold into the ones it stands them in for.
+                           if (tocodepage(r.field->text()) != choices.*r.member)
+                               r.field->setText(fromcodepage(choices.*r.member));
                        },
                    },
             row);

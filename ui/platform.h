@@ -2,11 +2,38 @@
 // file per system for each of these (ui/CMakeLists.txt).
 #pragma once
 
-#include <QStorageInfo>
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// A mounted volume (on Windows, a drive letter) as the system's table of them has it,
+// read without asking the volume itself, which may not answer.
+struct mountentry {
+    // Where it is mounted, in Qt's form, as QStorageInfo::rootPath() gives it ("/",
+    // "/media/someone/STICK", "C:/").
+    QString root;
+    // The file system's type; empty where the table does not say.
+    QByteArray type;
+    // The volume's label; empty where the system keeps none.
+    QString label;
+    // False for a file mounted over a file, as containers do.
+    bool isfolder = true;
+};
+
+// Every mounted volume, every drive letter with or without a medium.
+QList<mountentry> mounttable();
 
 // Whether a mounted volume is one a user would call a drive, rather than one of the
 // system's own workings.
-bool isuserdrive(const QStorageInfo& volume);
+bool isuserdrive(const mountentry& volume);
+
+// The folder the system keeps as current on the drive whose root is `root` (on
+// Windows, one per drive); elsewhere the root itself.
+QString currentfolderon(const QString& root);
+
+// Why `folder`, on the drive whose root is `root`, cannot be read, worded for the
+// user; empty when it can. Asks the volume, so it waits as long as the volume does.
+QString whydrivecannotberead(const QString& root, const QString& folder);
 
 // Whether the windows can be shown here; when they cannot, the user has been told why
 // on standard error, naming `program` as started.

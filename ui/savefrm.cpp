@@ -25,13 +25,16 @@ savefrm::savefrm(choicehost& host, const QString& file)
     ui->Label1->setFont(fixedpitchfont());
     // The warning beside Save, heard when Save takes the focus.
     ui->Command2->setAccessibleDescription(ui->Label1->text());
-    guardfilename(ui->filenamn);
     // A long name is refused by the system with its reason, never cut short here.
     ui->filenamn->setMaxLength(std::numeric_limits<int>::max());
+    guardfilename(ui->filenamn);
     ui->File1->setFocus();
 
     // Only a change of drive: picking the chosen one again keeps the open folder.
-    connect(ui->Drive1, &QComboBox::currentIndexChanged, this, &savefrm::Drive1_Change);
+    connect(ui->Drive1, &drivelist::drivechanged, this, &savefrm::Drive1_Change);
+    connect(ui->Drive1, &drivelist::cannotread, this, [this](const QString& drive, const QString& reason) {
+        showfailure(this, "Kelmora cannot read the drive " + drive, reason);
+    });
     connect(ui->Dir1, &folderlist::pathchanged, this, &savefrm::Dir1_Change);
     connect(ui->Dir1, &folderlist::cannotopen, this, [this](const QString& folder, const QString& reason) {
         showfailure(
@@ -48,7 +51,7 @@ savefrm::savefrm(choicehost& host, const QString& file)
     ui->Dir1->setpath(file.isEmpty() ? QDir::currentPath() : start.absolutePath());
     if (!file.isEmpty()) {
         ui->Drive1->choosedriveof(ui->Dir1->path());
-        ui->filenamn->setText(start.fileName());
+        putexactly(ui->filenamn, start.fileName());
     }
     // A working folder that is gone leaves its drive's root, so that a save
     // never goes to a folder the lists do not show.
@@ -61,7 +64,7 @@ savefrm::~savefrm() = default;
 void savefrm::Drive1_Change()
 {
     ui->Dir1->setpath(ui->Drive1->drivefolder());
-    // An unreadable drive leaves the folder list where it was; so does the drive list.
+    // A folder that cannot be opened leaves the folder list where it was; so does the drive list.
     ui->Drive1->choosedriveof(ui->Dir1->path());
 }
 
@@ -72,7 +75,8 @@ void savefrm::Dir1_Change()
 
 void savefrm::File1_Click(const QString& name)
 {
-    ui->filenamn->setText(name);
+    // As the file is named, so that Save replaces that file or says why it cannot.
+    putexactly(ui->filenamn, name);
 }
 
 void savefrm::command1_Click()
@@ -88,9 +92,12 @@ void savefrm::Command2_Click()
     const QString name = ui->filenamn->text();
     // The system takes paths in its code page; a character the code page
     // cannot hold would become another one and name another file.
-    if (fromcodepage(tocodepage(folder + name)) != folder + name) {
+    const auto fits = [](const QString& text) { return fromcodepage(tocodepage(text)) == text; };
+    if (!fits(folder) || !fits(name)) {
+        // The path as typed, joined as the save joins it, in UTF-8, which holds every character.
+        const std::string typed = kelmora::batpath(folder.toStdString(), name.toStdString());
         showfailure(this, "Kelmora could not save the settings",
-            folder + QDir::separator() + name + ": the name holds a character this system cannot write in a file name");
+            QString::fromStdString(typed) + ": the name holds a character this system cannot write in a file name");
         return;
     }
     try {

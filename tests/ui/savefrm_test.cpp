@@ -269,18 +269,17 @@ TEST_F(savealone, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
     EXPECT_EQ(Drive1()->currentData().toString(), native(drive));
     EXPECT_EQ(texts(File1()), QStringList({"on-drive.bat"}));
 
+    // The root, first whatever other drives this machine has, is asked away from the window.
     QTest::keyClick(Drive1(), Qt::Key_Home);
-    EXPECT_EQ(Dir1()->path(), QDir::rootPath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dir1()->path() == QDir::rootPath(); }));
     EXPECT_EQ(texts(File1()), QDir(QDir::rootPath()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
 
     // The drive goes away while the list still offers it.
     ASSERT_TRUE(QDir::setCurrent(qtpath(this->working.path())));
     mounted.unmount();
     fs::remove(drive);
-    // From the root, whatever other drives this machine has.
-    Drive1()->setCurrentIndex(0);
     Drive1()->setCurrentIndex(working);
-    settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !save->findChildren<failuremessage*>().isEmpty(); }));
     failuremessage* message = onemessage(save);
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains(native(drive)));
@@ -442,10 +441,10 @@ QString expectedpath(const fs::path& folder, const std::string& name)
 
 INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
     testing::ValuesIn(runnablehere<failcase>({failcase{"EmptyName", need::nothing, false,
-                        [](savealone& t) {
-                            t.retypename("");
-                            return expectedpath(t.working.path(), "");
-                        }},
+                                                  [](savealone& t) {
+                                                      t.retypename("");
+                                                      return expectedpath(t.working.path(), "");
+                                                  }},
         failcase{"NameIsAFolder", need::nothing, false,
             [](savealone& t) {
                 fs::create_directory(t.working.path() / "games");
@@ -465,9 +464,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
         // A lone half of a surrogate pair stands for no character in any code page.
         failcase{"NameOutsideTheCodePage", need::nothing, false,
             [](savealone& t) {
-                const QString name = "new" + QString(QChar(0xD800)) + ".bat";
-                t.filenamn()->setText(name);
-                return native(t.working.path()) + QDir::separator() + name;
+                t.filenamn()->setText("new" + QString(QChar(0xD800)) + ".bat");
+                // The half shows as whatever stands in for it.
+                return expectedpath(t.working.path(), "new");
             }},
         failcase{"NoPermission", need::folderrights, true,
             [](savealone& t) {
