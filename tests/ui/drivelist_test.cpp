@@ -1,21 +1,32 @@
 // Kelmora: which mounted volumes the Save window offers as drives, on real mounts.
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QStorageInfo>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "core/tweakset.h"
 #include "testsupport.h"
+#include "ui/choicehost.h"
 #include "ui/drivelist.h"
+#include "ui/failuremessage.h"
+#include "ui/folderlist.h"
+#include "ui/savefrm.h"
+#include "uitest.h"
 
 namespace fs = std::filesystem;
 
@@ -33,6 +44,91 @@ QString root(const fs::path& mountpoint)
 {
     return QString::fromStdString(mountpoint.string());
 }
+
+// A FUSE volume whose daemon never answers, as a hung sshfs or gvfs daemon would: the
+// kernel holds every request for it until the daemon answers. Closing the device is the
+// daemon going away: waiting requests and later ones fail with "not connected". Should the
+// program wait for the volume after all, a watchdog closes the device after a while, so the
+// test fails instead of hanging.
+class hungfuse {
+public:
+    explicit hungfuse(const fs::path& at)
+        : at_(at)
+    {
+        fs::create_directories(at);
+        device_ = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        if (device_ < 0) {
+            why_ = std::string("cannot open /dev/fuse: ") + std::strerror(errno);
+            return;
+        }
+        const std::string options = "fd=" + std::to_string(device_) + ",rootmode=40000,user_id=0,group_id=0";
+        mounted_ = mount("kelmora", at.c_str(), "fuse.kelmora", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+        if (!mounted_) {
+            why_ = std::string("cannot mount FUSE: ") + std::strerror(errno);
+            return;
+        }
+        watchdog_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!done_.wait_for(lock, std::chrono::seconds(20), [this] { return ended_; }))
+                closedevice();
+        });
+    }
+    ~hungfuse()
+    {
+        if (watchdog_.joinable()) {
+            {
+                const std::lock_guard lock(mutex_);
+                ended_ = true;
+            }
+            done_.notify_one();
+            watchdog_.join();
+        }
+        closedevice();
+        if (mounted_)
+            umount2(at_.c_str(), MNT_DETACH);
+    }
+    hungfuse(const hungfuse&) = delete;
+    hungfuse& operator=(const hungfuse&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    // The daemon goes away.
+    void end()
+    {
+        const std::lock_guard lock(mutex_);
+        closedevice();
+    }
+    // True while nobody has answered for the volume.
+    bool hung()
+    {
+        const std::lock_guard lock(mutex_);
+        return device_ >= 0;
+    }
+
+private:
+    void closedevice()
+    {
+        if (device_ >= 0)
+            close(device_);
+        device_ = -1;
+    }
+
+    fs::path at_;
+    std::string why_;
+    bool mounted_ = false;
+    int device_ = -1;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool ended_ = false;
+    std::thread watchdog_;
+};
+
+// The Save window needs choices only to save, which these tests never do.
+class nohost : public choicehost {
+public:
+    kelmora::tweakset choices() const override { return kelmora::startstate(); }
+    void setbattxt(const std::string&) override {}
+};
 
 // Every mount of these tests lives in a mount namespace of this process alone, over empty
 // stand-ins for the places desktops and the system mount into: nothing is seen outside, and
@@ -127,14 +223,13 @@ TEST_P(drivesat, AMountedVolume)
 }
 
 INSTANTIATE_TEST_SUITE_P(places, drivesat,
-    testing::Values(
-        placecase{"MediaOfAUser",       "/media/someone/STICK",     volume::tmpfs, true},
-        placecase{"UdisksMediaOfAUser", "/run/media/someone/CARD",  volume::tmpfs, true},
-        placecase{"Mnt",                "/mnt/disk",                volume::tmpfs, true},
-        placecase{"RunUser",            "/run/user/1000",           volume::tmpfs, false},
-        placecase{"RunLock",            "/run/lock",                volume::tmpfs, false},
-        placecase{"DiskUnderRunUser",   "/run/user/1000/doc",       volume::disk,  false},
-        placecase{"DiskUnderRun",       "/run/credentials",         volume::disk,  false}),
+    testing::Values(placecase{"MediaOfAUser", "/media/someone/STICK", volume::tmpfs, true},
+        placecase{"UdisksMediaOfAUser", "/run/media/someone/CARD", volume::tmpfs, true},
+        placecase{"Mnt", "/mnt/disk", volume::tmpfs, true},
+        placecase{"RunUser", "/run/user/1000", volume::tmpfs, false},
+        placecase{"RunLock", "/run/lock", volume::tmpfs, false},
+        placecase{"DiskUnderRunUser", "/run/user/1000/doc", volume::disk, false},
+        placecase{"DiskUnderRun", "/run/credentials", volume::disk, false}),
     [](const testing::TestParamInfo<placecase>& info) { return std::string(info.param.name); });
 
 TEST_F(mountedvolumes, ADiskElsewhereIsOfferedButTmpfsIsNot)
@@ -186,5 +281,56 @@ TEST_F(mountedvolumes, TheRootComesFirstThenTheMediaByPath)
     EXPECT_EQ(offered.front(), "/");
     EXPECT_LT(offered.indexOf("/media/someone/STICK"), offered.indexOf("/run/media/someone/CARD"));
 }
+
+// "Save Settings" with a volume that never answers: the window opens at once and offers
+// it; picked, it is told as a drive that cannot be read, and the drive and folder shown
+// before stay. A volume whose daemon has gone is told with the system's reason.
+struct deadcase {
+    const char* name;
+    bool daemongone;
+    std::string reason;
+};
+
+void PrintTo(const deadcase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class deadvolume : public mountedvolumes, public testing::WithParamInterface<deadcase> {};
+
+TEST_P(deadvolume, SaveSettingsGoesOnAndPickingItSaysSo)
+{
+    const fs::path share = "/media/someone/SHARE";
+    hungfuse volume(share);
+    ASSERT_TRUE(volume.mounted()) << volume.why();
+    if (GetParam().daemongone)
+        volume.end();
+    nohost host;
+    savefrm save(host);
+    save.show();
+    ASSERT_TRUE(hascontrols(&save, {"Drive1", "Dir1"}));
+    auto* drives = save.findChild<drivelist*>("Drive1");
+    auto* folders = save.findChild<folderlist*>("Dir1");
+    EXPECT_EQ(volume.hung(), !GetParam().daemongone) << "the window waited for the volume";
+    const int dead = drives->findData(root(share));
+    ASSERT_GE(dead, 0) << roots(*drives).join(' ').toStdString();
+    const int shown = drives->currentIndex();
+    const QString folder = folders->path();
+
+    drives->setCurrentIndex(dead);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !save.findChildren<failuremessage*>().isEmpty(); }));
+    EXPECT_EQ(volume.hung(), !GetParam().daemongone) << "the window waited for the volume";
+    failuremessage* message = save.findChild<failuremessage*>();
+    EXPECT_TRUE(message->text().contains("cannot read the drive " + root(share))) << message->text().toStdString();
+    EXPECT_TRUE(message->text().contains(QString::fromStdString(GetParam().reason))) << message->text().toStdString();
+    EXPECT_EQ(drives->currentIndex(), shown);
+    EXPECT_EQ(folders->path(), folder);
+    message->accept();
+}
+
+INSTANTIATE_TEST_SUITE_P(volumes, deadvolume,
+    testing::Values(deadcase{"Hung", false, "the drive does not answer"},
+        deadcase{"DaemonGone", true, std::generic_category().message(ENOTCONN)}),
+    [](const testing::TestParamInfo<deadcase>& info) { return std::string(info.param.name); });
 
 } // namespace
