@@ -74,4 +74,19 @@ TEST_F(gammaentry, PasteIntoTheMiddleKeepsBothSides)
     EXPECT_EQ(field->cursorPosition(), 2);
 }
 
+// A paste is guarded whole before the field's length limit cuts it: what may go in
+// is not lost behind refused characters, and the limit still holds.
+TEST_F(gammaentry, ALongPasteIsGuardedBeforeTheLimitCutsIt)
+{
+    click(control(main, "gchk"));
+    auto* field = control<QLineEdit>(main, "gtxt");
+    for (const auto& [pasted, kept] :
+        {std::pair{QString(40000, '%') + "0.9", QString("0.9")}, std::pair{QString(40000, '1'), QString(32767, '1')}}) {
+        field->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), kept);
+    }
+}
+
 } // namespace

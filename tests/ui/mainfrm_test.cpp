@@ -113,9 +113,8 @@ TEST_P(boxfollower, IsShownExactlyWhileItsBoxIsChecked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, boxfollower,
-    testing::Values(followcase{"gchk", "gtxt"}, followcase{"redgchk", "redgtxt"},
-        followcase{"greengchk", "greengtxt"}, followcase{"bluegchk", "bluegtxt"},
-        followcase{"refreshchk", "refreshcmb"}),
+    testing::Values(followcase{"gchk", "gtxt"}, followcase{"redgchk", "redgtxt"}, followcase{"greengchk", "greengtxt"},
+        followcase{"bluegchk", "bluegtxt"}, followcase{"refreshchk", "refreshcmb"}),
     [](const auto& info) { return std::string(info.param.box); });
 
 // Each list holds its table's texts in table order, and nothing else.
@@ -178,6 +177,28 @@ TEST_F(mainwindow, ClearKeepsTypedGammaTextsAndEmptiesTheBatchText)
     click(box("redgchk"));
     EXPECT_TRUE(field("redgtxt")->isVisible());
     EXPECT_EQ(field("redgtxt")->text(), "0.8");
+}
+
+// The gamma texts stay exactly as typed, also characters the system's code page
+// cannot hold: Cyrillic in a Western code page, and half a surrogate pair in any.
+TEST_F(mainwindow, ClearKeepsGammaTextsOutsideTheCodePage)
+{
+    const QStringList typed{QString::fromUtf16(u"\u0436\u0436"), "1" + QString(QChar(0xD800)), "0.8", ""};
+    const char* const fields[] = {"gtxt", "redgtxt", "greengtxt", "bluegtxt"};
+    const char* const boxes[] = {"gchk", "redgchk", "greengchk", "bluegchk"};
+    for (int at = 0; at < 4; ++at) {
+        click(box(boxes[at]));
+        field(fields[at])->selectAll();
+        QApplication::clipboard()->setText(typed[at]);
+        QTest::keyClick(field(fields[at]), typed[at].isEmpty() ? Qt::Key_Delete : Qt::Key_V,
+            typed[at].isEmpty() ? Qt::NoModifier : Qt::ControlModifier);
+        ASSERT_EQ(field(fields[at])->text(), typed[at]) << fields[at];
+    }
+    click(control(main, "Command3"));
+    for (int at = 0; at < 4; ++at) {
+        click(box(boxes[at]));
+        EXPECT_EQ(field(fields[at])->text(), typed[at]) << fields[at];
+    }
 }
 
 TEST_F(mainwindow, UncheckingRefreshKeepsItsEntry)

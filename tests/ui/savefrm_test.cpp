@@ -368,6 +368,61 @@ TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
     EXPECT_EQ(scratchfolder::contents(closed / "voodoo.bat"), startbytes);
 }
 
+// A file picked in the list goes into the name field as it is named, also with a
+// character the field keeps out of typing, and stays so while the user edits the
+// rest; Save then replaces that very file, or refuses the name, and never makes
+// another file in its stead.
+TEST_F(savealone, APickedNameGoesInAsItIsNamed)
+{
+    const QString picked = QString::fromUtf16(u"line\u2028sep.bat");
+    const fs::path file = working.path() / picked.toStdU16String();
+    scratchfolder::write(file, "old");
+    reopen();
+    clickfile(picked);
+    EXPECT_EQ(filenamn()->text(), picked);
+    filenamn()->setCursorPosition(0);
+    QTest::keyClick(filenamn(), Qt::Key_Delete);
+    QTest::keyClicks(filenamn(), "L");
+    ASSERT_EQ(filenamn()->text(), picked.mid(1).prepend('L'));
+    filenamn()->setCursorPosition(0);
+    QTest::keyClick(filenamn(), Qt::Key_Delete);
+    QTest::keyClicks(filenamn(), "l");
+    ASSERT_EQ(filenamn()->text(), picked);
+
+    pressave();
+    settle();
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(working.path()))
+        files.push_back(entry.path());
+    EXPECT_EQ(files, std::vector<fs::path>{file});
+    if (save.isNull())
+        EXPECT_EQ(scratchfolder::contents(file), startbytes);
+    else
+        onemessage(save)->accept();
+}
+
+// A name the save cannot take, picked from the list, is refused with its reason,
+// and the file keeps its bytes.
+TEST_F(savealone, APickedNameWithAControlCharacterIsRefusedWithItsReason)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a file name on Windows cannot hold a control character";
+#endif
+    scratchfolder::write(working.path() / "tab\tname.bat", "old");
+    reopen();
+    clickfile("tab\tname.bat");
+    EXPECT_EQ(filenamn()->text(), "tab\tname.bat");
+    pressave();
+    settle();
+    failuremessage* message = onemessage(save);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains("tab^Iname.bat: a file name cannot hold a control character"))
+        << message->text().toStdString();
+    EXPECT_EQ(scratchfolder::contents(working.path() / "tab\tname.bat"), "old");
+    EXPECT_FALSE(fs::exists(working.path() / "tabname.bat"));
+    message->accept();
+}
+
 TEST_F(savealone, PastedLineBreaksAndControlsNeverReachTheFileName)
 {
     QApplication::clipboard()->setText(QString::fromUtf16(u"new\r\n\x1a\x1b\x7f\u2028.bat") + QChar(0));
