@@ -2,6 +2,7 @@
 #include "ui/platform.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <string>
 
@@ -20,16 +21,12 @@ std::wstring native(const QString& path)
 
 QList<mountentry> mounttable()
 {
-    // The letters and their kinds come from the system, not from the volumes: an empty
-    // floppy drive or card reader is listed too, and a network drive that does not answer
-    // holds nothing up. A label is the medium's, so none is asked for.
+    // Qt lists the letters the system has, asking no volume: an empty floppy drive or card
+    // reader is listed too, and a network drive that does not answer holds nothing up. A
+    // label is the medium's, so none is asked for.
     QList<mountentry> table;
-    const DWORD letters = GetLogicalDrives();
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const QString root = QChar(letter) + QStringLiteral(":/");
-        if ((letters & (1u << (letter - 'A'))) != 0 && GetDriveTypeW(native(root).c_str()) != DRIVE_NO_ROOT_DIR)
-            table << mountentry{root, {}, {}, true};
-    }
+    for (const QFileInfo& drive : QDir::drives())
+        table << mountentry{drive.filePath(), {}, {}, true};
     return table;
 }
 
@@ -57,7 +54,9 @@ QString currentfolderon(const QString& root)
 
 QString whydrivecannotberead(const QString& root, const QString& folder)
 {
-    // A drive without its medium (an empty floppy drive or card reader) is not ready.
+    // A drive without its medium (an empty floppy drive or card reader) is not ready, told
+    // here rather than in the system's own box asking for a disk.
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
     if (!GetVolumeInformationW(native(root).c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0)) {
         const DWORD error = GetLastError();
         if (error == ERROR_NOT_READY || error == ERROR_NO_MEDIA_IN_DRIVE)

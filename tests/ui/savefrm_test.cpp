@@ -30,6 +30,10 @@
 #include "ui/savefrm.h"
 #include "workingfolder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -287,6 +291,32 @@ TEST_F(savealone, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
     EXPECT_EQ(Drive1()->currentIndex(), 0);
     message->accept();
 }
+
+#ifdef _WIN32
+// Windows keeps a current folder on each drive (the last one opened there): picking
+// the drive opens it, not the drive's root.
+TEST_F(savealone, APickedDriveOpensTheFolderTheSystemKeepsForIt)
+{
+    const int working = Drive1()->currentIndex();
+    const int other = working == 0 ? 1 : 0;
+    ASSERT_LT(other, Drive1()->count()) << "one drive only";
+    const QString root = Drive1()->itemData(other).toString();
+    const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(folders.isEmpty()) << root.toStdString();
+    const QString kept = QDir(root).absoluteFilePath(folders.front());
+    // Where the system keeps a drive's current folder: "=D:" in the environment.
+    ASSERT_TRUE(SetEnvironmentVariableW(
+        ("=" + root.left(2)).toStdWString().c_str(), QDir::toNativeSeparators(kept).toStdWString().c_str()));
+    Drive1()->setCurrentIndex(other);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Dir1()->path() == kept; })) << Dir1()->path().toStdString();
+    // Their order is the system's file dialogs', which Wine does not keep.
+    QStringList listed = texts(File1());
+    listed.sort();
+    EXPECT_TRUE(listed == QDir(kept).entryList(QDir::Files, QDir::Name));
+    Drive1()->setCurrentIndex(working);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Dir1()->path() == qtpath(this->working.path()); }));
+}
+#endif
 
 TEST_F(savealone, PickingTheChosenDriveAgainKeepsTheOpenFolder)
 {
