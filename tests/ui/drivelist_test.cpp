@@ -17,6 +17,8 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "core/tweakset.h"
@@ -57,6 +59,10 @@ public:
     {
         fs::create_directories(at);
         device_ = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        // A container may leave the device out of its /dev: a node of this test's own, on the
+        // private /run, stands in.
+        if (device_ < 0 && errno == ENOENT && mknod("/run/fuse", S_IFCHR | 0600, makedev(10, 229)) == 0)
+            device_ = open("/run/fuse", O_RDWR | O_CLOEXEC);
         if (device_ < 0) {
             why_ = std::string("cannot open /dev/fuse: ") + std::strerror(errno);
             return;
