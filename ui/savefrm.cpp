@@ -94,7 +94,7 @@ void savefrm::Command2_Click()
     // cannot hold would become another one and name another file.
     const auto fits = [](const QString& text) { return fromcodepage(tocodepage(text)) == text; };
     if (!fits(folder) || !fits(name)) {
-        // The path as typed, joined as the save joins it, in UTF-8, which holds every character.
+        // The path as typed, joined as the save joins it, in UTF-8, which holds whatever can be typed.
         const std::string typed = kelmora::batpath(folder.toStdString(), name.toStdString());
         showfailure(this, "Kelmora could not save the settings",
             QString::fromStdString(typed) + ": the name holds a character this system cannot write in a file name");
