@@ -10,8 +10,8 @@
 #include <chrono>
 #include <thread>
 
+#include "ui/drives.h"
 #include "ui/nativepath.h"
-#include "ui/platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Kelmora: drives on Windows: every drive letter the system has, with or without its medium.
-#include "ui/platform.h"
+#include "ui/drives.h"
 
 #include <QDir>
 #include <QFileInfo>

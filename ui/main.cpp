@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "ui/commandline.h"
+#include "ui/display.h"
 #include "ui/failuremessage.h"
-#include "ui/platform.h"
 #include "ui/projectinfo.h"
 #include "ui/standardstreams.h"
 #include "ui/windowlayer.h"

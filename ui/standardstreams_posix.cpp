@@ -1,4 +1,4 @@
-// Kelmora: the standard streams on Unix systems, where a program started from a
+// Kelmora: the standard streams on Linux, macOS and the other Unix systems, where a program started from a
 // terminal already writes to it and text is written as its bytes.
 #include "ui/standardstreams.h"
 

@@ -1,5 +1,5 @@
-// Kelmora: the display check on Windows and macOS, where the system's own windowing is always there.
-#include "ui/platform.h"
+// Kelmora: the display check on Windows, where the system's own windowing is always there.
+#include "ui/display.h"
 
 bool displayavailable(const char*)
 {

@@ -1,13 +1,18 @@
-// Kelmora: the display check where windows go through X11 or Wayland (Linux, the BSDs).
-#include "ui/platform.h"
+// Kelmora: the display check on Linux and the other Unix desktops, where the windows go to
+// an X11 or Wayland display server that the environment names and that may be out of
+// reach; on macOS the system's own windowing is always there.
+#include "ui/display.h"
 
 #include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
 
-bool displayavailable(const char* program)
+bool displayavailable([[maybe_unused]] const char* program)
 {
+#ifdef Q_OS_MACOS
+    return true;
+#else
     // Without this, Qt's own error about its platform plugin is all a user sees.
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -17,6 +22,7 @@ bool displayavailable(const char* program)
         "xvfb-run %s\n",
         program);
     return false;
+#endif
 }
 
 namespace {

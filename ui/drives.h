@@ -1,5 +1,5 @@
-// Kelmora: what the windows do differently on each system. The build picks one source
-// file per system for each of these (ui/CMakeLists.txt).
+// Kelmora: the drives the Save window lists, as each system keeps them. The build picks
+// one source file per system (ui/CMakeLists.txt).
 #pragma once
 
 #include <QByteArray>
@@ -34,19 +34,3 @@ QString currentfolderon(const QString& root);
 // Why `folder`, on the drive whose root is `root`, cannot be read, worded for the
 // user; empty when it can. Asks the volume, so it waits as long as the volume does.
 QString whydrivecannotberead(const QString& root, const QString& folder);
-
-// Whether the windows can be shown here; when they cannot, the user has been told why
-// on standard error, naming `program` as started.
-bool displayavailable(const char* program);
-
-// Made just before the application object and dropped once it is made: a display
-// that cannot be reached meanwhile (a stale ssh -X session, cron, sudo) ends the
-// program with status 1 and one sentence on standard error, where the toolkit
-// would abort; the toolkit's other messages of that time are passed on after.
-class displayguard {
-public:
-    displayguard();
-    ~displayguard();
-    displayguard(const displayguard&) = delete;
-    displayguard& operator=(const displayguard&) = delete;
-};
