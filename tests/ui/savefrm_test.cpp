@@ -15,6 +15,7 @@
 #include <QStorageInfo>
 #include <QTextEdit>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -573,6 +574,38 @@ INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
     [](const auto& info) { return std::string(info.param.name); });
 
 // The road from the main window and back, through the window layer.
+// On a screen drawn at one and a half times the size, as a 150% desktop has it (this
+// suite runs only at that scale): a frame line that falls between two pixels of the
+// screen is still drawn, not covered by the list inside it.
+using fractionalscale = savealone;
+
+TEST_F(fractionalscale, ListsKeepTheirWholeFrame)
+{
+    const QImage shown = save->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    ASSERT_EQ(ratio, 1.5);
+    // Whether a line of the frame shows somewhere on the screen's pixels from `from` to
+    // `to` (in the window's own pixels) across the middle of the edge.
+    const auto drawn = [&](QPoint from, QPoint to) {
+        const QRect pixels(QPoint(int(from.x() * ratio), int(from.y() * ratio)),
+            QPoint(int(std::ceil(to.x() * ratio)) - 1, int(std::ceil(to.y() * ratio)) - 1));
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                if (qGray(shown.pixel(x, y)) < 200)
+                    return true;
+        return false;
+    };
+    for (const char* name : {"File1", "Dir1"}) {
+        SCOPED_TRACE(name);
+        const QRect list = control(save, name)->geometry();
+        const QPoint middle = list.center();
+        EXPECT_TRUE(drawn({middle.x(), list.top()}, {middle.x() + 1, list.top() + 1})) << "top";
+        EXPECT_TRUE(drawn({middle.x(), list.bottom()}, {middle.x() + 1, list.bottom() + 1})) << "bottom";
+        EXPECT_TRUE(drawn({list.left(), middle.y()}, {list.left() + 1, middle.y() + 1})) << "left";
+        EXPECT_TRUE(drawn({list.right(), middle.y()}, {list.right() + 1, middle.y() + 1})) << "right";
+    }
+}
+
 class saveroad : public programtest {
 protected:
     void SetUp() override
