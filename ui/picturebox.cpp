@@ -1,6 +1,8 @@
 // Kelmora: the pictures the windows show.
 #include "ui/picturebox.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -16,9 +18,23 @@ QImage readpicture(const QString& path)
     return picture.pixmap(QImageReader(path).size(), qApp->devicePixelRatio()).toImage();
 }
 
+namespace {
+
+// A screen reader hears a picture box as a picture, not as an empty pane.
+QAccessibleInterface* accessiblepicture(const QString& classname, QObject* object)
+{
+    if (classname != QLatin1String(picturebox::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
+
+} // namespace
+
 picturebox::picturebox(QWidget* parent)
     : QWidget(parent)
 {
+    static const bool heard = (QAccessible::installFactory(accessiblepicture), true);
+    Q_UNUSED(heard);
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, named,
         naming{"mainfrm", "refreshcmb", QAccessible::ComboBox, "Video refresh rate"},
         naming{"mainfrm", "battxt", QAccessible::EditableText, "Batch file text"},
         // A picture box is a plain widget to Qt; a screen reader reads its name.
-        naming{"mainfrm", "Picture1", QAccessible::Client, "3Dfx logo"},
-        naming{"mainfrm", "Picture2", QAccessible::Client, "Kelmora logo"},
+        naming{"mainfrm", "Picture1", QAccessible::Graphic, "3Dfx logo"},
+        naming{"mainfrm", "Picture2", QAccessible::Graphic, "Kelmora logo"},
         naming{"mainfrm", "redgchk", QAccessible::CheckBox, "Red Gamma"},
         naming{"mainfrm", "Command2", QAccessible::Button, "Save Settings"}));
 
