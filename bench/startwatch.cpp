@@ -6,8 +6,8 @@
 // then waits for the program to go idle, clicks at X,Y of that window and prints the milliseconds
 // until the next window of the program is mapped and painted (its bottom-left pixel takes the
 // window colour). With --close, it then closes that window as a window manager
-// would and prints the milliseconds until the program has exited. Otherwise, once the program has been left alone for a second, it prints the
-// program's resident and anonymous memory from /proc, and ends the program.
+// would and prints the milliseconds until the program has exited. Otherwise, once the program has been left alone for a
+// second, it prints the program's resident and anonymous memory from /proc, and ends the program.
 //
 // Built by bench/outside.sh with only libX11 and the XTest runtime library, so that the
 // measuring needs no package the program does not.

@@ -56,15 +56,10 @@ TEST_P(OptionLookup, GivesTheTableValueOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, OptionLookup,
-    testing::Values(
-        lookupcase{"ClockFirst", clockvalue, 0, "50"},
-        lookupcase{"ClockSkips52", clockvalue, 2, "53"},
-        lookupcase{"ClockFirstWarning", clockvalue, 5, "58"},
-        lookupcase{"ClockLast", clockvalue, 10, "63"},
-        lookupcase{"ClockNoSelection", clockvalue, -1, ""},
-        lookupcase{"ClockPastEnd", clockvalue, 11, ""},
+    testing::Values(lookupcase{"ClockFirst", clockvalue, 0, "50"}, lookupcase{"ClockSkips52", clockvalue, 2, "53"},
+        lookupcase{"ClockFirstWarning", clockvalue, 5, "58"}, lookupcase{"ClockLast", clockvalue, 10, "63"},
+        lookupcase{"ClockNoSelection", clockvalue, -1, ""}, lookupcase{"ClockPastEnd", clockvalue, 11, ""},
         lookupcase{"RefreshFirstKeepsBlank", refreshvalue, 0, "60 "},
         lookupcase{"RefreshLastHasNoBlank", refreshvalue, 3, "120"},
-        lookupcase{"RefreshNoSelection", refreshvalue, -1, ""},
-        lookupcase{"RefreshPastEnd", refreshvalue, 4, ""}),
+        lookupcase{"RefreshNoSelection", refreshvalue, -1, ""}, lookupcase{"RefreshPastEnd", refreshvalue, 4, ""}),
     [](const auto& info) { return std::string(info.param.name); });
