@@ -200,7 +200,8 @@ private:
 std::string privatemounts();
 
 // The mounts below need root on Linux; elsewhere they are never mounted. Each
-// is undone when it goes.
+// is undone when it goes, and is made in the mounts of this process alone
+// (privatemounts), so a test that crashes leaves none behind.
 class ownmount {
 public:
     virtual ~ownmount() = default;

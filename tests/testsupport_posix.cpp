@@ -228,6 +228,8 @@ tmpfsmount::tmpfsmount(std::string at, const std::string& size)
         why_ = "mounting a file system needs root";
         return;
     }
+    if (why_ = privatemounts(); !why_.empty())
+        return;
     // Not the sticky, open-to-all default: an ordinary folder, as on a real disk.
     const std::string options = "size=" + size + ",mode=0755";
     mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) == 0;
@@ -252,6 +254,8 @@ bindmount::bindmount(const std::filesystem::path& source, std::filesystem::path 
     : onto_(std::move(onto))
 {
 #ifdef __linux__
+    if (why_ = privatemounts(); !why_.empty())
+        return;
     mounted_ = ::mount(source.c_str(), onto_.c_str(), nullptr, MS_BIND, nullptr) == 0;
     if (!mounted_)
         why_ = "cannot mount a file over another here: " + std::generic_category().message(errno);
@@ -272,6 +276,8 @@ bindmount::~bindmount()
 ext2disk::ext2disk(const std::filesystem::path& image, std::filesystem::path at, std::size_t size, std::size_t block)
     : at_(std::move(at))
 {
+    if (why_ = privatemounts(); !why_.empty())
+        return;
     scratchfolder::write(image, "");
     std::filesystem::resize_file(image, size);
     // The loop device is freed by itself when the disk is unmounted.

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -143,14 +142,8 @@ class mountedvolumes : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (geteuid() != 0) {
-            why_ = "mounting a volume needs root";
+        if (why_ = privatemounts(); !why_.empty())
             return;
-        }
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            why_ = "cannot have mounts of this process alone";
-            return;
-        }
         for (const char* place : {"/media", "/run", "/mnt"}) {
             fs::create_directories(place);
             places_.push_back(std::make_unique<tmpfsmount>(place, "1m"));
