@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds kelmora.exe for 64-bit Windows against a static Qt made for it, runs the tests under
-# Wine, and packs the program with its README and LICENSE in a zip. KELMORA_JOBS sets how many
-# compile jobs run at once.
+# Wine, packs the program with its README and LICENSE in a zip and in an installer, and tries the
+# installer under Wine. KELMORA_JOBS sets how many compile jobs run at once.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build-windows-app
@@ -43,15 +43,10 @@ WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
 [ "$printed" -eq 0 ] || { echo "wine kelmora.exe --print did not give the batch file's bytes." >&2; exit 1; }
 echo "wine kelmora.exe --print gives the batch file's bytes."
 
+# The zip and the installer, packed by CPack from the install rules (packaging/windows/), and the installer tried
+# under Wine as a user would use it.
+rm -f "$build"/kelmora-*-windows-x86_64*
+(cd "$build" && cpack)
 version=$(sed -n 's/^#define KELMORA_VERSION "\(.*\)"$/\1/p' "$build/generated/ui/projectinfo.h")
-zip=$PWD/$build/kelmora-$version-windows-x86_64.zip
-staging=$build/zip
-rm -rf "$staging" "$zip"
-mkdir -p "$staging"
-# Without its symbols the program is half the size; the build folder keeps them. The texts are
-# named as Windows opens them with a double click.
-x86_64-w64-mingw32-strip -o "$staging/kelmora.exe" "$build/ui/kelmora.exe"
-cp README.md "$staging/README.txt"
-cp LICENSE "$staging/LICENSE.txt"
-(cd "$staging" && zip -q -X "$zip" kelmora.exe README.txt LICENSE.txt)
-echo "Built $zip"
+tools/windows/check-setup.sh "$build/kelmora-$version-windows-x86_64-setup.exe"
+echo "Built $PWD/$build/kelmora-$version-windows-x86_64.zip and $PWD/$build/kelmora-$version-windows-x86_64-setup.exe"
