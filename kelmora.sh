@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Kelmora (`./kelmora.sh start`), runs every test (`./kelmora.sh test`),
-# or builds the Windows program (`./kelmora.sh windows`).
+# builds the Windows zip and installer (`./kelmora.sh windows`) or the Debian package for 64-bit ARM
+# (`./kelmora.sh arm64`). KELMORA_JOBS sets how many compile jobs run at once.
 set -euo pipefail
 # Kelmora saves into its working folder by default: the folder this was run from.
 caller=$PWD
@@ -8,9 +9,9 @@ cd "$(dirname "$0")"
 
 action=${1:-start}
 build=build
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 start_packages=(cmake g++ make qt6-base-dev fonts-liberation)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool)
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool)
 # For the end-to-end run on Wayland: a headless compositor, Qt's Wayland plugin, and the accessibility bus that drives it.
 test_packages+=(weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
 # For the writer's tests: access lists (setfacl) and ext2 disk images (mkfs.ext2).
@@ -32,13 +33,14 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 }
 
-configure_and_build() {
-    if [ -f "$build/CMakeCache.txt" ]; then
-        cmake "$build" "$@" >/dev/null
-    else
+# A new build folder is made with the options given; a folder there already takes them, if any are given. The start
+# command gives none to a folder it finds, so it never switches off the tests that the test command switched on.
+configure() {
+    if [ ! -f "$build/CMakeCache.txt" ]; then
         cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    elif [ $# -gt 0 ]; then
+        cmake "$build" "$@"
     fi
-    cmake --build "$build" -j "$jobs"
 }
 
 # The core and its tests, built for Windows and run under Wine, in a build folder of their own; the test
@@ -61,6 +63,20 @@ test_windows_core() {
     # The Wine server of the build's own prefix would linger a few seconds.
     WINEPREFIX="$PWD/$windows/wineprefix" wineserver -k 2>/dev/null || true
     return "$passed"
+}
+
+# The Debian package for 64-bit ARM, cross-built in a build folder of its own against a Debian 12 arm64 root kept
+# outside the clone (tools/arm64/root.sh), its tests run under qemu-user and the package checked as the test
+# command checks its own. The root's dpkg database names the packages that its libraries come from.
+arm64_packages=(g++-aarch64-linux-gnu mmdebstrap qemu-user-static googletest)
+build_arm64() {
+    local root build=build-arm64
+    root=$(tools/arm64/root.sh)
+    [ -f "$build/CMakeCache.txt" ] || configure -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+        -DCMAKE_SYSROOT="$root" -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=OFF
+    cmake --build "$build" -j "$jobs"
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" </dev/null
+    DPKG_ADMINDIR=$root/var/lib/dpkg DEB_HOST_ARCH=arm64 check_package
 }
 
 # Packs the Debian package in the build folder and checks it as a distribution would: lintian finds no error or warning,
@@ -110,26 +126,35 @@ check_package() {
 case "$action" in
 start)
     install_missing "${start_packages[@]}"
-    # The tests need packages the start command does not install.
-    configure_and_build -DKELMORA_BUILD_TESTS=OFF -DKELMORA_BUILD_BENCH=OFF
+    # The tests need packages the start command does not install, and it builds the program alone.
+    [ -f "$build/CMakeCache.txt" ] || configure -DKELMORA_BUILD_TESTS=OFF -DKELMORA_BUILD_BENCH=OFF
+    cmake --build "$build" -j "$jobs" --target kelmora
     program="$PWD/$build/ui/kelmora"
     cd "$caller"
     exec "$program"
     ;;
 test)
     install_missing "${start_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"
-    configure_and_build -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=ON
+    configure -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=ON
+    cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
     check_package
     test_windows_core
     ;;
 windows)
     # Qt for Windows is built from Debian's source of the installed host tools, once per machine.
-    install_missing cmake ninja-build dpkg-dev qt6-base-dev-tools fonts-liberation zip "${windows_packages[@]}"
+    # NSIS makes the installer; the rest tries it under Wine on a virtual display.
+    install_missing cmake ninja-build dpkg-dev qt6-base-dev-tools fonts-liberation "${windows_packages[@]}" \
+        nsis liblnk-utils xvfb xauth xdotool
     exec tools/windows/build.sh
     ;;
+arm64)
+    # The machine's own Qt runs the code generators; the end-to-end tests need the test command's displays.
+    install_missing "${start_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${arm64_packages[@]}"
+    build_arm64
+    ;;
 *)
-    echo "usage: $0 [start|test|windows]" >&2
+    echo "usage: $0 [start|test|windows|arm64]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,29 @@
+# Cross-building for 64-bit ARM Linux (Debian 12 arm64, so Raspberry Pi OS 64-bit) with Debian's cross compiler,
+# against a Debian 12 arm64 root given as CMAKE_SYSROOT (tools/arm64/root.sh makes one); the tests run in that
+# root under qemu-user, named here as this machine need not run arm64 programs by itself.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+if(NOT IS_DIRECTORY "${CMAKE_SYSROOT}")
+  message(FATAL_ERROR "Set CMAKE_SYSROOT to a Debian 12 arm64 root, as made by tools/arm64/root.sh.")
+endif()
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Qt's code generators (moc, uic, rcc) are the machine's own, of the same Qt version as the root's.
+set(QT_HOST_PATH /usr)
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
+
+# The tests see this machine's files, as a program on an arm64 Debian system sees its own: only the program's
+# loader, libraries and Qt plugins come from the root, named where they lie here. (qemu-user's -L would show the
+# root's files in place of the machine's, /dev among them, and as the ordinary user some tests switch to, none at
+# all where the root lies in root's own home.)
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  env QT_PLUGIN_PATH=${CMAKE_SYSROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins
+  qemu-aarch64-static ${CMAKE_SYSROOT}/lib/ld-linux-aarch64.so.1
+    --library-path ${CMAKE_SYSROOT}/usr/lib/aarch64-linux-gnu:${CMAKE_SYSROOT}/lib/aarch64-linux-gnu)
+# The Debian package is for arm64.
+set(KELMORA_DEBIAN_ARCHITECTURE arm64)

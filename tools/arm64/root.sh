@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Makes a Debian 12 arm64 root with what Kelmora builds and runs against, once per machine, and prints its path.
+# It is unpacked, not installed (this machine need not run arm64 programs to make it): the cross build takes it as
+# its sysroot, and the tests take their libraries from it. The packages come from the Debian mirrors this system uses.
+set -euo pipefail
+
+packages=(qt6-base-dev libc6-dev qt6-wayland)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/kelmora
+root=$cache/debian12-arm64
+stamp=$root/kelmora-made
+
+# A root that was cut off halfway has no stamp, or one for other packages, and is made again.
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${packages[*]}" ]; then
+    echo "$root"
+    exit 0
+fi
+
+# One line per suite and component of the system's Debian sources, as apt itself reads them.
+mirrors=()
+while read -r uri suite component; do
+    mirrors+=("deb $uri $suite $component")
+done < <(apt-get indextargets --format '$(ORIGIN) $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' |
+    awk '$1 == "Debian" && $3 ~ /^bookworm/ { print $2, $3, $4 }' | sort -u)
+if [ ${#mirrors[@]} -eq 0 ]; then
+    echo "No Debian 12 (bookworm) source in this system's apt sources: the arm64 root needs one." >&2
+    exit 1
+fi
+
+rm -rf "$root"
+mkdir -p "$cache"
+# The packages are kept, for their dependency data below.
+mmdebstrap --variant=extract --architectures=arm64 --skip=cleanup/apt/cache \
+    --include="$(IFS=,; echo "${packages[*]}")" bookworm "$root" "${mirrors[@]}" >&2
+
+# Nothing was installed, so dpkg knows none of the packages. dpkg-shlibdeps reads which package holds each
+# library and what its symbols need from dpkg's database: this one lists each package's files where they lie
+# here, inside the root, where the cross build finds them.
+admin=$root/var/lib/dpkg
+# Names of the form package:arch, as dpkg keeps them since it knows more than one architecture.
+echo 1 >"$admin/info/format"
+for deb in "$root"/var/cache/apt/archives/*.deb; do
+    package=$(dpkg-deb --field "$deb" Package)
+    if [ "$(dpkg-deb --field "$deb" Multi-Arch)" = same ]; then
+        package+=:arm64
+    fi
+    control=$(mktemp -d)
+    dpkg-deb --control "$deb" "$control"
+    for part in shlibs symbols; do
+        if [ -f "$control/$part" ]; then
+            mv "$control/$part" "$admin/info/$package.$part"
+        fi
+    done
+    rm -rf "$control"
+    dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e "s|^\.|$root|" -e 's|/$||' >"$admin/info/$package.list"
+    { dpkg-deb --field "$deb"; echo "Status: install ok unpacked"; echo; } >>"$admin/status"
+done
+rm -f "$root"/var/cache/apt/archives/*.deb
+
+echo "${packages[*]}" >"$stamp"
+echo "$root"
