@@ -15,14 +15,15 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${packages[*]}" ]; then
     exit 0
 fi
 
-# One line per suite and component of the system's Debian sources, as apt itself reads them.
+# One line per suite and component of the system's Debian sources, as apt itself reads them: the archive's own, known
+# by the origin its Release file names, so no other archive's packages come in.
 mirrors=()
 while read -r uri suite component; do
     mirrors+=("deb $uri $suite $component")
 done < <(apt-get indextargets --format '$(ORIGIN) $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' |
     awk '$1 == "Debian" && $3 ~ /^bookworm/ { print $2, $3, $4 }' | sort -u)
 if [ ${#mirrors[@]} -eq 0 ]; then
-    echo "No Debian 12 (bookworm) source in this system's apt sources: the arm64 root needs one." >&2
+    echo "apt knows no Debian 12 (bookworm) source: the arm64 root needs one. If the sources list one, run apt-get update." >&2
     exit 1
 fi
 
