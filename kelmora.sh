@@ -75,13 +75,18 @@ build_arm64() {
     [ -f "$build/CMakeCache.txt" ] || configure -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
         -DCMAKE_SYSROOT="$root" -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=OFF
     cmake --build "$build" -j "$jobs"
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" </dev/null
-    DPKG_ADMINDIR=$root/var/lib/dpkg DEB_HOST_ARCH=arm64 check_package
+    echo "Under qemu-user, left out: the tests that start the program from a test program (label startsprogram)."
+    echo "Debian 12's qemu-user refuses the way Qt starts a program (clone with CLONE_PIDFD); the end-to-end"
+    echo "tests start it from a script, and run."
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" --label-exclude startsprogram </dev/null
+    DPKG_ADMINDIR=$root/var/lib/dpkg DEB_HOST_ARCH=arm64 check_package "$build/tests/ui/kelmora-emulated"
 }
 
 # Packs the Debian package in the build folder and checks it as a distribution would: lintian finds no error or warning,
-# the menu entry and the metainfo pass their validators, and the package holds the files it must.
+# the menu entry and the metainfo pass their validators, and the package holds the files it must. The arguments, if
+# any, are the command that runs the program built (for a program this machine cannot run by itself).
 check_package() {
+    local run=("${@:-$build/ui/kelmora}")
     rm -f "$build"/kelmora_*.deb
     (cd "$build" && cpack -G DEB >/dev/null)
     local deb id=org.example.Kelmora unpacked=$build/package-check
@@ -113,7 +118,7 @@ check_package() {
     fi
     # The help, the manual page and the completion offer the same options.
     local helped
-    helped=$("$build/ui/kelmora" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u)
+    helped=$("${run[@]}" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u)
     for offered in packaging/kelmora.1.in packaging/kelmora.bash-completion; do
         if ! diff -u <(echo "$helped") <(sed 's/\\-/-/g' "$offered" | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u); then
             echo "$offered and kelmora --help offer other options (- help, + $offered)." >&2
