@@ -1,43 +1,12 @@
 // Kelmora: reading a batch file back into the choices it sets.
 #include "core/batread.h"
 
-#include <array>
-
+#include "core/batrules.h"
 #include "core/gammatext.h"
 
 namespace kelmora {
 
 namespace {
-
-// One variable a save writes (batgen), and the members of the choices it stands
-// for; the round-trip tests keep the two in step.
-struct variable {
-    enum kind { onoff, list, gamma };
-    std::string_view name;
-    kind what;
-    bool tweakset::*box = nullptr; // none for the clock, whose line is always written
-    std::string_view onvalue = {}; // what a switch is on with
-    int tweakset::*index = nullptr;
-    std::span<const option> table = {};
-    std::string tweakset::*text = nullptr;
-};
-
-const std::array<variable, 14> variables{{
-    {"FX_GLIDE_NO_SPLASH", variable::onoff, &tweakset::spinnchk, "1"},
-    {"SST_TEXMAP_DISABLE", variable::onoff, &tweakset::textchk, "1"},
-    {"SST_FASTMEM", variable::onoff, &tweakset::memchk, "1"},
-    {"SST_FASTPCIRD", variable::onoff, &tweakset::pcichk, "1"},
-    {"SST_VIDEO_FILTER_THRESHOLD", variable::onoff, &tweakset::blurchk, "65535"},
-    {"SST_BACKPORCH", variable::onoff, &tweakset::lightchk, "1"},
-    {"SST_VSYNC", variable::onoff, &tweakset::vsyncchk, "0"},
-    {"SST_GRXCLK", variable::list, nullptr, {}, &tweakset::clockcmb, clocktab},
-    {"SST_GAMMA", variable::gamma, &tweakset::gchk, {}, nullptr, {}, &tweakset::gtxt},
-    {"SST_RGAMMA", variable::gamma, &tweakset::redgchk, {}, nullptr, {}, &tweakset::redgtxt},
-    {"SST_GGAMMA", variable::gamma, &tweakset::greengchk, {}, nullptr, {}, &tweakset::greengtxt},
-    {"SST_BGAMMA", variable::gamma, &tweakset::bluegchk, {}, nullptr, {}, &tweakset::bluegtxt},
-    {"SST_SCREENREFRESH", variable::list, &tweakset::refreshchk, {}, &tweakset::refreshcmb, refreshtab},
-    {"SST_VIDEO_24BPP", variable::onoff, &tweakset::bppchk, "1"},
-}};
 
 bool isblank(char c)
 {
@@ -91,21 +60,21 @@ std::optional<setline> readset(std::string_view line)
 
 // Sets the members `v` stands for from `value`; false, with them left alone,
 // for a value the windows cannot show.
-bool apply(const variable& v, std::string_view value, tweakset& choices)
+bool apply(const batrule& v, std::string_view value, tweakset& choices)
 {
     switch (v.what) {
-    case variable::onoff:
+    case batrule::onoff:
         if (number(value) != v.onvalue)
             return false;
         break;
-    case variable::list: {
+    case batrule::list: {
         const std::optional<int> entry = listentry(v.table, value);
         if (!entry)
             return false;
         choices.*v.index = *entry;
         break;
     }
-    case variable::gamma:
+    case batrule::gamma:
         if (!gammaallows(value))
             return false;
         choices.*v.text = std::string(value);
@@ -116,7 +85,7 @@ bool apply(const variable& v, std::string_view value, tweakset& choices)
     return true;
 }
 
-void reset(const variable& v, tweakset& choices)
+void reset(const batrule& v, tweakset& choices)
 {
     const tweakset start = startstate();
     if (v.box)
@@ -133,7 +102,7 @@ bool readline(std::string_view line, tweakset& choices)
     const std::optional<setline> set = readset(line);
     if (!set)
         return false;
-    for (const variable& v : variables) {
+    for (const batrule& v : batrules) {
         if (v.name != set->name)
             continue;
         if (apply(v, set->value, choices))
