@@ -5,20 +5,13 @@
 # then hold the choices the main window showed, the option's over the file's.
 # Started on a folder, it says why it cannot open it, and ends with status 1.
 set -euo pipefail
+. "$(dirname "$0")/clicks.sh"
 kelmora=$1
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 mkdir games
 printf '@echo off\nset sst_grxclk=55\nSet Sst_FastMem=1\n' >games/quake.bat
-
-# Clicks at a place in a window's client area, in pixels.
-clickin() {
-    local window
-    window=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-    xdotool mousemove --window "$window" "$2" "$3" click 1
-    sleep 0.3
-}
 
 "$kelmora" games 2>/dev/null &
 pid=$!
@@ -54,9 +47,4 @@ if [ "$(grep 'not kept' stderr)" != "games/quake.bat:1: not kept: @echo off" ]; 
     echo "standard error holds something else:"; cat stderr; exit 1
 fi
 
-clickin "Kelmora 0.98" 428 132     # Quit: Command1 in mainfrm.ui, 368,112 121x41
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "1 passed, 0 failed"; exit 0; }
-    sleep 0.1
-done
-echo "Quit did not end the program"; exit 1
+quitends

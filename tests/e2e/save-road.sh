@@ -3,6 +3,7 @@
 # window, tick "Spinning 3Dfx logo", Save Settings, Save, then Quit; the batch
 # file must hold exactly the bytes the main window showed, and Quit must end it.
 set -euo pipefail
+. "$(dirname "$0")/clicks.sh"
 kelmora=$1
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -10,14 +11,6 @@ cd "$work"
 
 "$kelmora" &
 pid=$!
-
-# Clicks at a place in a window's client area, in pixels.
-clickin() {
-    local window
-    window=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-    xdotool mousemove --window "$window" "$2" "$3" click 1
-    sleep 0.3
-}
 
 clickin "About Kelmora" 196 324    # OK: Command1 in aboutfrm.ui, 120,304 153x41
 clickin "Kelmora 0.98" 30 40       # Spinning 3Dfx logo: spinnchk in mainfrm.ui, 16,24 129x17 in stdfrm at 8,8
@@ -30,9 +23,4 @@ if ! cmp -s voodoo.bat expected; then
     echo "voodoo.bat holds something else:"; od -c voodoo.bat; exit 1
 fi
 
-clickin "Kelmora 0.98" 428 132     # Quit: Command1 in mainfrm.ui, 368,112 121x41
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "1 passed, 0 failed"; exit 0; }
-    sleep 0.1
-done
-echo "Quit did not end the program"; exit 1
+quitends
