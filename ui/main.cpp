@@ -13,7 +13,6 @@
 
 int main(int argc, char* argv[])
 {
-    usestandardstreams();
     QStringList arguments;
     for (int at = 0; at < argc; ++at)
         arguments << QString::fromLocal8Bit(argv[at]);
@@ -21,6 +20,9 @@ int main(int argc, char* argv[])
     // The toolkit reads no option of its own: the command line is the program's.
     int toolkitargc = 1;
     if (!line.wantswindows()) {
+        // Only a run without windows takes the prompt's console on Windows: the
+        // windows would end with a console they were attached to when it closes.
+        usestandardstreams();
         // No window system is touched. The help names the program as users type it.
         char name[] = "kelmora";
         char* named[] = {name, nullptr};
