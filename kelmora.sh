@@ -79,14 +79,14 @@ build_arm64() {
     echo "Debian 12's qemu-user refuses the way Qt starts a program (clone with CLONE_PIDFD); the end-to-end"
     echo "tests start it from a script, and run."
     ctest --test-dir "$build" --output-on-failure -j "$jobs" --label-exclude startsprogram </dev/null
-    DPKG_ADMINDIR=$root/var/lib/dpkg DEB_HOST_ARCH=arm64 check_package "$build/tests/ui/kelmora-emulated"
+    DPKG_ADMINDIR=$root/var/lib/dpkg DEB_HOST_ARCH=arm64 check_package "$build/tests/app/kelmora-emulated"
 }
 
 # Packs the Debian package in the build folder and checks it as a distribution would: lintian finds no error or warning,
 # the menu entry and the metainfo pass their validators, and the package holds the files it must. The arguments, if
 # any, are the command that runs the program built (for a program this machine cannot run by itself).
 check_package() {
-    local run=("${@:-$build/ui/kelmora}")
+    local run=("${@:-$build/app/kelmora}")
     rm -f "$build"/kelmora_*.deb
     (cd "$build" && cpack -G DEB >/dev/null)
     local deb id=org.example.Kelmora unpacked=$build/package-check
@@ -134,7 +134,7 @@ start)
     # The tests need packages the start command does not install, and it builds the program alone.
     [ -f "$build/CMakeCache.txt" ] || configure -DKELMORA_BUILD_TESTS=OFF -DKELMORA_BUILD_BENCH=OFF
     cmake --build "$build" -j "$jobs" --target kelmora
-    program="$PWD/$build/ui/kelmora"
+    program="$PWD/$build/app/kelmora"
     cd "$caller"
     exec "$program"
     ;;

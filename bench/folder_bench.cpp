@@ -14,8 +14,8 @@
 #include <string>
 
 #include "testsupport.h"
-#include "ui/filelist.h"
-#include "ui/folderlist.h"
+#include "ui/controls/filelist.h"
+#include "ui/controls/folderlist.h"
 
 namespace fs = std::filesystem;
 

@@ -22,7 +22,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/windowlayer.h"
+#include "ui/layer/windowlayer.h"
 
 namespace {
 

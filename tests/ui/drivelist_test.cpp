@@ -22,11 +22,11 @@
 
 #include "core/tweakset.h"
 #include "testsupport.h"
-#include "ui/choicehost.h"
-#include "ui/drivelist.h"
-#include "ui/failuremessage.h"
-#include "ui/folderlist.h"
-#include "ui/savefrm.h"
+#include "ui/windows/choicehost.h"
+#include "ui/controls/drivelist.h"
+#include "ui/layer/failuremessage.h"
+#include "ui/controls/folderlist.h"
+#include "ui/windows/savefrm.h"
 #include "uitest.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 
-#include "ui/choicehost.h"
+#include "ui/windows/choicehost.h"
 
 namespace {
 

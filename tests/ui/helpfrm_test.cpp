@@ -5,8 +5,8 @@
 #include <QLabel>
 
 #include "tweakcases.h"
-#include "ui/choicehost.h"
-#include "ui/helpfrm.h"
+#include "ui/windows/choicehost.h"
+#include "ui/windows/helpfrm.h"
 
 namespace {
 

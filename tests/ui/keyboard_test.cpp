@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "ui/folderlist.h"
+#include "ui/controls/folderlist.h"
 #include "workingfolder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "ui/listorder.h"
+#include "ui/controls/listorder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/optiontables.h"
 
 #include "tweakcases.h"
-#include "ui/mainfrm.h"
+#include "ui/windows/mainfrm.h"
 
 namespace {
 

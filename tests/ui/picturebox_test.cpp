@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QImageReader>
 
-#include "ui/picturebox.h"
+#include "ui/controls/picturebox.h"
 
 namespace {
 

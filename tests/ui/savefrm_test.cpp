@@ -24,11 +24,11 @@
 #include "core/batsave.h"
 #include "testsupport.h"
 #include "tweakcases.h"
-#include "ui/choicehost.h"
-#include "ui/failuremessage.h"
-#include "ui/folderlist.h"
-#include "ui/nativepath.h"
-#include "ui/savefrm.h"
+#include "ui/windows/choicehost.h"
+#include "ui/layer/failuremessage.h"
+#include "ui/controls/folderlist.h"
+#include "ui/platform/nativepath.h"
+#include "ui/windows/savefrm.h"
 #include "workingfolder.h"
 
 #ifdef _WIN32

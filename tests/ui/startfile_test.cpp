@@ -13,9 +13,9 @@
 #include "core/batread.h"
 #include "testsupport.h"
 #include "tweakcases.h"
-#include "ui/choicehost.h"
-#include "ui/failuremessage.h"
-#include "ui/folderlist.h"
+#include "ui/windows/choicehost.h"
+#include "ui/layer/failuremessage.h"
+#include "ui/controls/folderlist.h"
 #include "workingfolder.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <QPushButton>
 
 #include "tweakcases.h"
-#include "ui/choicehost.h"
-#include "ui/fonts.h"
+#include "ui/windows/choicehost.h"
+#include "ui/layer/fonts.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/navigator.h"
-#include "ui/windowlayer.h"
+#include "ui/windows/navigator.h"
+#include "ui/layer/windowlayer.h"
 
 // Every existing top-level window of the program, shown or hidden.
 QWidgetList programwindows();

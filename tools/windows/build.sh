@@ -38,7 +38,7 @@ WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
 # Run from a script with its output redirected, the program gives the batch file's bytes, CR LF and all.
 printed=0
 cmp -s <(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$PWD/$build/winehome" WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all \
-    wine "$build/ui/kelmora.exe" --print --clock 57 </dev/null 2>/dev/null) <(printf '\r\nSET SST_GRXCLK=57\r\n') || printed=$?
+    wine "$build/app/kelmora.exe" --print --clock 57 </dev/null 2>/dev/null) <(printf '\r\nSET SST_GRXCLK=57\r\n') || printed=$?
 WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
 [ "$printed" -eq 0 ] || { echo "wine kelmora.exe --print did not give the batch file's bytes." >&2; exit 1; }
 echo "wine kelmora.exe --print gives the batch file's bytes."
@@ -47,6 +47,6 @@ echo "wine kelmora.exe --print gives the batch file's bytes."
 # under Wine as a user would use it.
 rm -f "$build"/kelmora-*-windows-x86_64*
 (cd "$build" && cpack)
-version=$(sed -n 's/^#define KELMORA_VERSION "\(.*\)"$/\1/p' "$build/generated/ui/projectinfo.h")
+version=$(sed -n 's/^#define KELMORA_VERSION "\(.*\)"$/\1/p' "$build/generated/projectinfo.h")
 tools/windows/check-setup.sh "$build/kelmora-$version-windows-x86_64-setup.exe"
 echo "Built $PWD/$build/kelmora-$version-windows-x86_64.zip and $PWD/$build/kelmora-$version-windows-x86_64-setup.exe"

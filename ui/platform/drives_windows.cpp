@@ -1,0 +1,67 @@
+// Kelmora: drives on Windows: every drive letter the system has, with or without its medium.
+#include "ui/platform/drives.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <string>
+
+#include <windows.h>
+
+#include "ui/controls/folderlist.h"
+
+namespace {
+
+std::wstring native(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+} // namespace
+
+QList<mountentry> mounttable()
+{
+    // Qt lists the letters the system has, asking no volume: an empty floppy drive or card
+    // reader is listed too, and a network drive that does not answer holds nothing up. A
+    // label is the medium's, so none is asked for.
+    QList<mountentry> table;
+    for (const QFileInfo& drive : QDir::drives())
+        table << mountentry{drive.filePath(), {}, {}, true};
+    return table;
+}
+
+bool isuserdrive(const mountentry&)
+{
+    return true;
+}
+
+QString currentfolderon(const QString& root)
+{
+    // "D:" alone names the folder the system keeps as current on drive D; finding it asks
+    // nothing of the drive.
+    const std::wstring drive = native(root.left(2));
+    std::wstring folder(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(drive.c_str(), static_cast<DWORD>(folder.size()), folder.data(), nullptr);
+    if (length > folder.size()) {
+        folder.resize(length);
+        length = GetFullPathNameW(drive.c_str(), length, folder.data(), nullptr);
+    }
+    if (length == 0 || length > folder.size())
+        return root;
+    folder.resize(length);
+    return QDir::fromNativeSeparators(QString::fromStdWString(folder));
+}
+
+QString whydrivecannotberead(const QString& root, const QString& folder)
+{
+    // A drive without its medium (an empty floppy drive or card reader) is not ready, told
+    // here rather than in the system's own box asking for a disk.
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
+    if (!GetVolumeInformationW(native(root).c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_NOT_READY || error == ERROR_NO_MEDIA_IN_DRIVE)
+            return "there is no disk in the drive";
+        return qt_error_string(static_cast<int>(error));
+    }
+    return whyunreadable(folder);
+}

@@ -1,0 +1,110 @@
+// Kelmora: the Save window, where the batch file is written.
+#include "ui/windows/savefrm.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+#include <system_error>
+
+#include "core/batgen.h"
+#include "core/batsave.h"
+#include "ui/windows/choicehost.h"
+#include "ui/controls/fieldguard.h"
+#include "ui/layer/fonts.h"
+#include "ui/platform/nativepath.h"
+#include "ui/platform/systemtext.h"
+#include "ui/layer/windowops.h"
+#include "ui_savefrm.h"
+
+savefrm::savefrm(choicehost& host, const QString& file)
+    : ui(std::make_unique<Ui::savefrm>())
+    , host_(host)
+{
+    ui->setupUi(this);
+    ui->Label1->setFont(fixedpitchfont());
+    // The warning beside Save, heard when Save takes the focus.
+    ui->Command2->setAccessibleDescription(ui->Label1->text());
+    // A long name is refused by the system with its reason, never cut short here.
+    ui->filenamn->setMaxLength(std::numeric_limits<int>::max());
+    guardfilename(ui->filenamn);
+    ui->File1->setFocus();
+
+    // Only a change of drive: picking the chosen one again keeps the open folder.
+    connect(ui->Drive1, &drivelist::drivechanged, this, &savefrm::Drive1_Change);
+    connect(ui->Drive1, &drivelist::cannotread, this, [this](const QString& drive, const QString& reason) {
+        showfailure(this, "Kelmora cannot read the drive " + drive, reason);
+    });
+    connect(ui->Dir1, &folderlist::pathchanged, this, &savefrm::Dir1_Change);
+    connect(ui->Dir1, &folderlist::cannotopen, this, [this](const QString& folder, const QString& reason) {
+        showfailure(
+            this, "Kelmora cannot open " + (folder.isEmpty() ? "the working folder" : nativefolder(folder)), reason);
+    });
+    connect(ui->Dir1, &folderlist::cannotlist, this, [this](const QString& folder, const QString& reason) {
+        showfailure(this, "Kelmora cannot list the contents of " + nativefolder(folder), reason);
+    });
+    connect(ui->File1, &filelist::filechosen, this, &savefrm::File1_Click);
+    connect(ui->command1, &QPushButton::clicked, this, &savefrm::command1_Click);
+    connect(ui->Command2, &QPushButton::clicked, this, &savefrm::Command2_Click);
+
+    const QFileInfo start(file);
+    ui->Dir1->setpath(file.isEmpty() ? QDir::currentPath() : start.absolutePath());
+    if (!file.isEmpty()) {
+        ui->Drive1->choosedriveof(ui->Dir1->path());
+        putexactly(ui->filenamn, start.fileName());
+    }
+    // A working folder that is gone leaves its drive's root, so that a save
+    // never goes to a folder the lists do not show.
+    if (ui->Dir1->path().isEmpty())
+        ui->Dir1->setpath(ui->Drive1->drive());
+}
+
+savefrm::~savefrm() = default;
+
+void savefrm::Drive1_Change()
+{
+    ui->Dir1->setpath(ui->Drive1->drivefolder());
+    // A folder that cannot be opened leaves the folder list where it was; so does the drive list.
+    ui->Drive1->choosedriveof(ui->Dir1->path());
+}
+
+void savefrm::Dir1_Change()
+{
+    ui->File1->setpath(ui->Dir1->path());
+}
+
+void savefrm::File1_Click(const QString& name)
+{
+    // As the file is named, so that Save replaces that file or says why it cannot.
+    putexactly(ui->filenamn, name);
+}
+
+void savefrm::command1_Click()
+{
+    discard(this);
+}
+
+void savefrm::Command2_Click()
+{
+    const std::string text = kelmora::batgen(host_.choices());
+    host_.setbattxt(text);
+    const QString folder = nativefolder(ui->Dir1->path());
+    const QString name = ui->filenamn->text();
+    // The system takes paths in its code page; a character the code page
+    // cannot hold would become another one and name another file.
+    const auto fits = [](const QString& text) { return fromcodepage(tocodepage(text)) == text; };
+    if (!fits(folder) || !fits(name)) {
+        // The path as typed, joined as the save joins it, in UTF-8, which holds whatever can be typed.
+        const std::string typed = kelmora::batpath(folder.toStdString(), name.toStdString());
+        showfailure(this, "Kelmora could not save the settings",
+            QString::fromStdString(typed) + ": the name holds a character this system cannot write in a file name");
+        return;
+    }
+    try {
+        kelmora::batsave(tocodepage(folder), tocodepage(name), text);
+    } catch (const std::system_error& error) {
+        showfailure(this, "Kelmora could not save the settings", fromcodepage(error.what()));
+        return;
+    }
+    discard(this);
+}
