@@ -98,6 +98,7 @@ check_package() {
     appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$id.metainfo.xml"
     local expected=(
         ./usr/bin/kelmora
+        "./usr/lib/$(dpkg-architecture -a "${DEB_HOST_ARCH:-$(dpkg --print-architecture)}" -qDEB_HOST_MULTIARCH 2>/dev/null)/kelmora/libkelmora-ui.so"
         "./usr/share/applications/$id.desktop"
         ./usr/share/bash-completion/completions/kelmora
         ./usr/share/doc/kelmora/changelog.gz

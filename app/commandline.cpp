@@ -1,18 +1,20 @@
 // Kelmora: the command line, read with the toolkit's parser.
 #include "app/commandline.h"
 
+#include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <system_error>
+#include <type_traits>
 
 #include "core/batgen.h"
+#include "core/batrules.h"
 #include "core/batsave.h"
 #include "core/gammatext.h"
 #include "core/optiontables.h"
@@ -23,52 +25,23 @@ namespace {
 
 using kelmora::tweakset;
 
-// Each option says what the window's caption means, and the line it writes.
-struct switchoption {
-    const char* name;
-    bool tweakset::*box;
-    const char* help;
-};
-const std::array<switchoption, 8> switches{{
-    {"no-logo", &tweakset::spinnchk,
-        "Switch the spinning 3Dfx logo off at the start of a game (the box \"Spinning 3Dfx logo\": "
-        "SET FX_GLIDE_NO_SPLASH=1)."},
-    {"no-textures", &tweakset::textchk,
-        "Draw without textures (the box \"Disable textures\": SET SST_TEXMAP_DISABLE=1)."},
-    {"fast-memory", &tweakset::memchk, "Use fast memory timing (the box \"Fast memory\": SET SST_FASTMEM=1)."},
-    {"fast-pci-read", &tweakset::pcichk,
-        "Use fast reads over the PCI bus (the box \"Fast PCI read\": SET SST_FASTPCIRD=1)."},
-    {"blurry-screen", &tweakset::blurchk,
-        "Smooth the picture with the video filter, which blurs it (the box \"Blurry screen\": "
-        "SET SST_VIDEO_FILTER_THRESHOLD=65535)."},
-    {"light-effects", &tweakset::lightchk,
-        "Set the video back porch to 1 (the box \"Light effects\": SET SST_BACKPORCH=1)."},
-    {"no-vsync", &tweakset::vsyncchk,
-        "Do not wait for the vertical sync: faster, but the picture may tear (the box \"Disable VSync\": "
-        "SET SST_VSYNC=0)."},
-    {"24bpp", &tweakset::bppchk,
-        "Send the picture to the screen at 24 bits per pixel (the box \"Enable 24bpp\": SET SST_VIDEO_24BPP=1)."},
-}};
-
-struct gammaoption {
-    const char* name;
-    bool tweakset::*box;
-    std::string tweakset::*text;
-    const char* help;
-};
-const std::array<gammaoption, 4> gammas{{
-    {"gamma", &tweakset::gchk, &tweakset::gtxt, "Set the overall gamma to V (the box \"Set Gamma\": SET SST_GAMMA=V)."},
-    {"red-gamma", &tweakset::redgchk, &tweakset::redgtxt,
-        "Set the gamma of red to V (the box \"Red Gamma\": SET SST_RGAMMA=V)."},
-    {"green-gamma", &tweakset::greengchk, &tweakset::greengtxt,
-        "Set the gamma of green to V (the box \"Green Gamma\": SET SST_GGAMMA=V)."},
-    {"blue-gamma", &tweakset::bluegchk, &tweakset::bluegtxt,
-        "Set the gamma of blue to V (the box \"Blue Gamma\": SET SST_BGAMMA=V)."},
-}};
-
 QString latin1(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The SET line a member's rule writes, with `value` standing for what it sets.
+QString setline(auto tweakset::*member, std::string_view value = {})
+{
+    const auto rule = std::ranges::find_if(kelmora::batrules, [member](const kelmora::batrule& row) {
+        if constexpr (std::is_same_v<decltype(member), bool tweakset::*>)
+            return row.box == member;
+        else if constexpr (std::is_same_v<decltype(member), int tweakset::*>)
+            return row.index == member;
+        else
+            return row.text == member;
+    });
+    return "SET " + latin1(rule->name) + '=' + latin1(value.empty() ? rule->onvalue : value);
 }
 
 // The values a list option takes, as the user types them: "50 51 53".
@@ -89,20 +62,149 @@ std::optional<int> entryof(std::span<const kelmora::option> table, const QString
     return entry;
 }
 
+// A box the options tick, and what ticking it does to the game.
+struct switchoption {
+    const char* name;
+    bool tweakset::*box;
+    const char* caption;
+    const char* does;
+};
+const std::array<switchoption, 8> switches{{
+    {"no-logo", &tweakset::spinnchk, "Spinning 3Dfx logo", "Switch the spinning 3Dfx logo off at the start of a game"},
+    {"no-textures", &tweakset::textchk, "Disable textures", "Draw without textures"},
+    {"fast-memory", &tweakset::memchk, "Fast memory", "Use fast memory timing"},
+    {"fast-pci-read", &tweakset::pcichk, "Fast PCI read", "Use fast reads over the PCI bus"},
+    {"blurry-screen", &tweakset::blurchk, "Blurry screen", "Smooth the picture with the video filter, which blurs it"},
+    {"light-effects", &tweakset::lightchk, "Light effects", "Set the video back porch to 1"},
+    {"no-vsync", &tweakset::vsyncchk, "Disable VSync",
+        "Do not wait for the vertical sync: faster, but the picture may tear"},
+    {"24bpp", &tweakset::bppchk, "Enable 24bpp", "Send the picture to the screen at 24 bits per pixel"},
+}};
+
+struct gammaoption {
+    const char* name;
+    bool tweakset::*box;
+    std::string tweakset::*text;
+    const char* caption;
+    const char* does;
+};
+const std::array<gammaoption, 4> gammas{{
+    {"gamma", &tweakset::gchk, &tweakset::gtxt, "Set Gamma", "Set the overall gamma to V"},
+    {"red-gamma", &tweakset::redgchk, &tweakset::redgtxt, "Red Gamma", "Set the gamma of red to V"},
+    {"green-gamma", &tweakset::greengchk, &tweakset::greengtxt, "Green Gamma", "Set the gamma of green to V"},
+    {"blue-gamma", &tweakset::bluegchk, &tweakset::bluegtxt, "Blue Gamma", "Set the gamma of blue to V"},
+}};
+
+QString helpline(const QString& does, const char* control, const char* caption, const QString& line)
+{
+    return QString("%1 (the %2 \"%3\": %4).").arg(does, control, caption, line);
+}
+
+// The parser and its options, each held so that it is asked directly.
+struct options {
+    QCommandLineParser parser;
+    QCommandLineOption print{
+        {"p", "print"}, "Write the batch file's bytes, exactly as a save would, to standard output; no window."};
+    QCommandLineOption output{{"o", "output"},
+        "Save the batch file to PATH with the same writer and rules as the Save window; no window.", "PATH"};
+    std::vector<QCommandLineOption> ticks;
+    QCommandLineOption clock{"clock",
+        helpline("Run the graphics clock at MHZ, one of " + valuesof(kelmora::clocktab)
+                + "; 50 is the card's own, above 57 the list warns",
+            "list", "Overklock the card", setline(&tweakset::clockcmb, "MHZ")),
+        "MHZ"};
+    std::vector<QCommandLineOption> gammavalues;
+    QCommandLineOption refresh{"refresh",
+        helpline("Fix the screen refresh rate at HZ, one of " + valuesof(kelmora::refreshtab), "box",
+            "Video refresh rate", setline(&tweakset::refreshcmb, "HZ")),
+        "HZ"};
+    QCommandLineOption help{{"h", "help"}, "Show this help and end."};
+    QCommandLineOption version{{"v", "version"}, "Show Kelmora's version and end."};
+
+    options()
+    {
+        parser.setApplicationDescription(
+            "Writes Glide driver tweaks for 3dfx Voodoo Graphics cards as a DOS batch file of SET lines.\n"
+            "The choices start at Kelmora's start state, then take FILE's, then the options'. Without --print or "
+            "--output, Kelmora opens its windows on them.");
+        parser.addPositionalArgument("FILE", "A batch file whose choices Kelmora starts from.", "[FILE]");
+        parser.addOptions({print, output});
+        for (const switchoption& option : switches)
+            ticks.emplace_back(option.name, helpline(option.does, "box", option.caption, setline(option.box)));
+        for (const gammaoption& option : gammas)
+            gammavalues.emplace_back(
+                QStringList{option.name}, helpline(option.does, "box", option.caption, setline(option.text, "V")), "V");
+        parser.addOptions({ticks.begin(), ticks.end()});
+        parser.addOption(clock);
+        parser.addOptions({gammavalues.begin(), gammavalues.end()});
+        parser.addOptions({refresh, help, version});
+    }
+};
+
+// Qt's own errors are sentences that quote what was typed ("Unknown option 'x'."); ours read alike.
+QString invalidvalue(const QString& option, const QString& value, const QString& rule)
+{
+    return QString("Invalid value '%1' for '--%2': %3.").arg(value, option, rule);
+}
+
+std::variant<request, usageerror> readrequest(const options& line)
+{
+    const QCommandLineParser& parser = line.parser;
+    request asked;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usageerror{QString("Unexpected argument '%1': Kelmora takes one batch file at most.").arg(files[1])};
+    if (!files.isEmpty())
+        asked.file = files.front();
+    asked.print = parser.isSet(line.print);
+    if (parser.isSet(line.output))
+        asked.output = parser.value(line.output);
+    for (std::size_t at = 0; at < switches.size(); ++at) {
+        if (parser.isSet(line.ticks[at]))
+            asked.ticked.push_back(switches[at].box);
+    }
+    if (parser.isSet(line.clock)) {
+        asked.clock = entryof(kelmora::clocktab, parser.value(line.clock));
+        if (!asked.clock)
+            return usageerror{invalidvalue(
+                "clock", parser.value(line.clock), "the clock in MHz is one of " + valuesof(kelmora::clocktab))};
+    }
+    for (std::size_t at = 0; at < gammas.size(); ++at) {
+        if (!parser.isSet(line.gammavalues[at]))
+            continue;
+        const QString value = parser.value(line.gammavalues[at]);
+        if (std::ranges::any_of(value, [](QChar c) { return kelmora::gammarefuses(c.unicode()); }))
+            return usageerror{invalidvalue(gammas[at].name, value,
+                "a gamma value holds no line break, no control character and none of < > | & ^ %, which would "
+                "make the SET line do more than set the gamma")};
+        asked.gammas.push_back({gammas[at].box, gammas[at].text, tocodepage(value)});
+    }
+    if (parser.isSet(line.refresh)) {
+        asked.refresh = entryof(kelmora::refreshtab, parser.value(line.refresh));
+        if (!asked.refresh)
+            return usageerror{invalidvalue("refresh", parser.value(line.refresh),
+                "the refresh rate in Hz is one of " + valuesof(kelmora::refreshtab))};
+    }
+    return asked;
+}
+
 void writeerror(const std::string& line)
 {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
 }
 
-void writeerror(const QString& line)
+} // namespace
+
+void complain(const std::string& message)
 {
-    writeerror(tocodepage(line));
+    writeerror("kelmora: " + message);
 }
 
+namespace {
+
 // The folder and name the Save window would pass for `path`: the folder as
-// typed ("." when there is none) and the name after the last separator, so the
-// writer's path and messages are the path as typed.
+// typed ("." when there is none) and the name after the last separator.
 std::pair<std::string, std::string> savetarget(const QString& path)
 {
     const QString qtform = QDir::fromNativeSeparators(path);
@@ -111,152 +213,99 @@ std::pair<std::string, std::string> savetarget(const QString& path)
     return {tocodepage(QDir::toNativeSeparators(folder)), tocodepage(QDir::toNativeSeparators(qtform.mid(cut + 1)))};
 }
 
-} // namespace
-
-commandline::commandline(const QStringList& arguments)
+// Writes `bytes` to standard output; false, with the reason on standard error, when they did not all arrive.
+bool printed(const std::string& bytes)
 {
-    parser_.setApplicationDescription(
-        "Writes Glide driver tweaks for 3dfx Voodoo Graphics cards as a DOS batch file of SET lines.\n"
-        "The choices start at Kelmora's start state, then take FILE's, then the options'. Without --print or "
-        "--output, Kelmora opens its windows on them.");
-    parser_.addPositionalArgument("FILE", "A batch file whose choices Kelmora starts from.", "[FILE]");
-    parser_.addOption({{"p", "print"},
-        "Write the batch file's bytes, exactly as a save would, to standard output; "
-        "no window."});
-    parser_.addOption({{"o", "output"},
-        "Save the batch file to PATH with the same writer and rules as the Save window; no window.", "PATH"});
-    for (const switchoption& option : switches)
-        parser_.addOption({option.name, option.help});
-    parser_.addOption({"clock",
-        "Run the graphics clock at MHZ, one of " + valuesof(kelmora::clocktab)
-            + "; 50 is the card's own, above 57 the list warns (the list \"Overklock the card\": SET SST_GRXCLK=MHZ).",
-        "MHZ"});
-    for (const gammaoption& option : gammas)
-        parser_.addOption({option.name, option.help, "V"});
-    parser_.addOption({"refresh",
-        "Fix the screen refresh rate at HZ, one of " + valuesof(kelmora::refreshtab)
-            + " (the box \"Video refresh rate\": SET SST_SCREENREFRESH=HZ).",
-        "HZ"});
-    parser_.addOption({{"h", "help"}, "Show this help and end."});
-    parser_.addOption({{"v", "version"}, "Show Kelmora's version and end."});
-    usageerror_ = parser_.parse(arguments) ? check() : parser_.errorText();
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    const int writeerrno = errno;
+    if (written && std::fflush(stdout) == 0)
+        return true;
+    const int cause = written ? errno : writeerrno;
+    writeerror(std::string("kelmora: standard output: ") + std::strerror(cause != 0 ? cause : EIO));
+    return false;
 }
 
-QString commandline::check() const
+int run(const request& asked)
 {
-    if (parser_.positionalArguments().size() > 1)
-        return "one batch file at most, not " + parser_.positionalArguments().join(' ');
-    if (parser_.isSet("clock") && !entryof(kelmora::clocktab, parser_.value("clock")))
-        return "--clock " + parser_.value("clock") + ": the clock in MHz is one of " + valuesof(kelmora::clocktab);
-    if (parser_.isSet("refresh") && !entryof(kelmora::refreshtab, parser_.value("refresh")))
-        return "--refresh " + parser_.value("refresh") + ": the refresh rate in Hz is one of "
-            + valuesof(kelmora::refreshtab);
-    for (const gammaoption& option : gammas) {
-        const QString value = parser_.value(option.name);
-        for (const QChar c : value) {
-            if (kelmora::gammarefuses(c.unicode()))
-                return QString("--%1 %2: a gamma value holds no line break, no control character and none of "
-                               "< > | & ^ %, which would make the SET line do more than set the gamma")
-                    .arg(option.name, value);
-        }
-    }
-    return {};
-}
-
-bool commandline::wantswindows() const
-{
-    return usageerror_.isEmpty() && !parser_.isSet("help") && !parser_.isSet("version") && !parser_.isSet("print")
-        && !parser_.isSet("output");
-}
-
-QString commandline::file() const
-{
-    const QStringList files = parser_.positionalArguments();
-    return files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
-}
-
-void commandline::applyoptions(tweakset& choices) const
-{
-    for (const switchoption& option : switches) {
-        if (parser_.isSet(option.name))
-            choices.*option.box = true;
-    }
-    if (parser_.isSet("clock"))
-        choices.clockcmb = *entryof(kelmora::clocktab, parser_.value("clock"));
-    for (const gammaoption& option : gammas) {
-        if (parser_.isSet(option.name)) {
-            choices.*option.box = true;
-            choices.*option.text = tocodepage(parser_.value(option.name));
-        }
-    }
-    if (parser_.isSet("refresh")) {
-        choices.refreshchk = true;
-        choices.refreshcmb = *entryof(kelmora::refreshtab, parser_.value("refresh"));
-    }
-}
-
-bool commandline::readchoices()
-{
-    choices_ = kelmora::startstate();
-    unkept_.clear();
-    const QStringList files = parser_.positionalArguments();
-    if (!files.isEmpty()) {
-        const std::string path = tocodepage(files.front());
-        try {
-            kelmora::batchchoices read = kelmora::batread(kelmora::batload(path));
-            choices_ = read.choices;
-            unkept_ = std::move(read.unkept);
-        } catch (const std::system_error& error) {
-            writeerror(std::string("kelmora: ") + error.what());
-            readfailure_ = fromcodepage(error.what());
-            return false;
-        }
-        for (const kelmora::unkeptline& line : unkept_)
-            writeerror(path + ':' + std::to_string(line.number) + ": not kept: " + line.text);
-    }
-    applyoptions(choices_);
-    return true;
-}
-
-int commandline::save(const std::string& text) const
-{
-    const auto [folder, name] = savetarget(parser_.value("output"));
+    std::string text;
     try {
-        kelmora::batsave(folder, name, text);
+        text = kelmora::batgen(readchoices(asked).choices);
     } catch (const std::system_error& error) {
-        writeerror(std::string("kelmora: ") + error.what());
+        complain(error.what());
         return 1;
     }
-    return 0;
-}
-
-int commandline::run()
-{
-    if (!usageerror_.isEmpty()) {
-        writeerror("kelmora: " + usageerror_);
-        writeerror(QString("Run \"kelmora --help\" to see the options."));
-        return 2;
-    }
-    if (parser_.isSet("help")) {
-        std::fputs(parser_.helpText().toLocal8Bit().constData(), stdout);
-        return 0;
-    }
-    if (parser_.isSet("version")) {
-        std::fputs("kelmora " KELMORA_VERSION "\n", stdout);
-        return 0;
-    }
-    if (!readchoices())
-        return 1;
-    const std::string text = kelmora::batgen(choices_);
-    if (parser_.isSet("output") && save(text) != 0)
-        return 1;
-    if (parser_.isSet("print")) {
-        const std::string bytes = text + "\r\n";
-        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            writeerror(std::string("kelmora: standard output: ") + std::strerror(errno));
+    if (asked.output) {
+        const auto [folder, name] = savetarget(*asked.output);
+        try {
+            kelmora::batsave(folder, name, text);
+        } catch (const std::system_error& error) {
+            complain(error.what());
             return 1;
         }
     }
+    if (asked.print && !printed(text + "\r\n"))
+        return 1;
     return 0;
+}
+
+} // namespace
+
+commandline parsecommandline(const QStringList& arguments)
+{
+    options line;
+    if (!line.parser.parse(arguments))
+        return usageerror{line.parser.errorText()};
+    if (line.parser.isSet(line.help))
+        return helprequest{};
+    if (line.parser.isSet(line.version))
+        return versionrequest{};
+    return std::visit([](auto&& read) -> commandline { return std::move(read); }, readrequest(line));
+}
+
+tweakset applyoptions(const request& asked, tweakset choices)
+{
+    for (bool tweakset::*box : asked.ticked)
+        choices.*box = true;
+    if (asked.clock)
+        choices.clockcmb = *asked.clock;
+    for (const gammachoice& gamma : asked.gammas) {
+        choices.*gamma.box = true;
+        choices.*gamma.text = gamma.value;
+    }
+    if (asked.refresh) {
+        choices.refreshchk = true;
+        choices.refreshcmb = *asked.refresh;
+    }
+    return choices;
+}
+
+startchoices readchoices(const request& asked)
+{
+    startchoices read{kelmora::startstate(), {}};
+    if (!asked.file.isEmpty()) {
+        const std::string path = tocodepage(asked.file);
+        kelmora::batchchoices fromfile = kelmora::batread(kelmora::batload(path));
+        read.choices = fromfile.choices;
+        read.unkept = std::move(fromfile.unkept);
+        for (const kelmora::unkeptline& line : read.unkept)
+            writeerror(path + ':' + std::to_string(line.number) + ": not kept: " + line.text);
+    }
+    read.choices = applyoptions(asked, read.choices);
+    return read;
+}
+
+int runwithoutwindows(const commandline& line)
+{
+    if (const auto* error = std::get_if<usageerror>(&line)) {
+        complain(tocodepage(error->message));
+        writeerror("Run \"kelmora --help\" to see the options.");
+        return 2;
+    }
+    // Asked of the parser now, with the application alive: the help names the program from it.
+    if (std::holds_alternative<helprequest>(line))
+        return printed(options().parser.helpText().toLocal8Bit().toStdString()) ? 0 : 1;
+    if (std::holds_alternative<versionrequest>(line))
+        return printed("kelmora " KELMORA_VERSION "\n") ? 0 : 1;
+    return run(std::get<request>(line));
 }

@@ -1,54 +1,77 @@
-// Kelmora: the command line, read with the toolkit's parser.
+// Kelmora: the command line, read once into what it asks for.
 #pragma once
 
-#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "core/batread.h"
 #include "core/tweakset.h"
 
-// What a user or a script asks for:  kelmora [OPTION...] [FILE]
-// The choices are the start state, then FILE's, then the options', in that
-// order. Reading the line needs no application object, so the program knows
-// whether it needs windows before the window system is touched.
-class commandline {
-public:
-    // `arguments` as the program was started, its own name first.
-    explicit commandline(const QStringList& arguments);
+// kelmora [OPTION...] [FILE]: the choices are the start state, then FILE's,
+// then the options', in that order.
 
-    // False for --help, --version, --print, --output and a usage error, which
-    // run() deals with alone.
-    bool wantswindows() const;
-
-    // Does what was asked without a window, a QCoreApplication alive, and gives
-    // the exit status: 0 when done; 1 when FILE cannot be read or PATH cannot be
-    // saved; 2 for a usage error. Messages go to standard error, the batch file's
-    // bytes for --print to standard output.
-    int run();
-
-    // Reads FILE, if one was given, naming its lines not kept on standard error
-    // as FILE:LINE: not kept: TEXT, then applies the options. False, with the
-    // reason on standard error and in readfailure(), when FILE cannot be read.
-    bool readchoices();
-    // "FILE: reason", after readchoices() failed.
-    const QString& readfailure() const { return readfailure_; }
-
-    const kelmora::tweakset& choices() const { return choices_; }
-    // FILE as an absolute path; empty when none was given.
-    QString file() const;
-    const std::vector<kelmora::unkeptline>& unkept() const { return unkept_; }
-
-private:
-    QString check() const;
-    void applyoptions(kelmora::tweakset& choices) const;
-    int save(const std::string& text) const;
-
-    QCommandLineParser parser_;
-    QString usageerror_; // empty for a sound command line
-    QString readfailure_;
-    kelmora::tweakset choices_;
-    std::vector<kelmora::unkeptline> unkept_;
+// A gamma option as given: the box it ticks, the text it sets, the bytes typed.
+struct gammachoice {
+    bool kelmora::tweakset::*box;
+    std::string kelmora::tweakset::*text;
+    std::string value;
 };
+
+// A sound command line: a run with the windows, or without them for --print
+// and --output.
+struct request {
+    QString file; // FILE as typed; empty when none was given
+    bool print = false;
+    std::optional<QString> output; // PATH as typed
+    // The options' choices, laid over the start state and FILE's by applyoptions().
+    std::vector<bool kelmora::tweakset::*> ticked;
+    std::optional<int> clock; // an entry of clocktab
+    std::optional<int> refresh; // an entry of refreshtab
+    std::vector<gammachoice> gammas;
+
+    bool wantswindows() const { return !print && !output; }
+};
+
+// A command line that cannot be followed, in one sentence.
+struct usageerror {
+    QString message;
+};
+
+struct helprequest {};
+
+struct versionrequest {};
+
+using commandline = std::variant<request, usageerror, helprequest, versionrequest>;
+
+// `arguments` as the program was started, its own name first. Needs no
+// application object, so the program knows whether it needs windows before
+// the window system is touched.
+commandline parsecommandline(const QStringList& arguments);
+
+kelmora::tweakset applyoptions(const request& asked, kelmora::tweakset choices);
+
+// FILE's choices with the options over them, and the lines of FILE that
+// cannot be kept.
+struct startchoices {
+    kelmora::tweakset choices;
+    std::vector<kelmora::unkeptline> unkept;
+};
+
+// Reads FILE, if one was given, naming its lines not kept on standard error as
+// FILE:LINE: not kept: TEXT. Throws std::system_error, "FILE: reason", when
+// FILE cannot be read.
+startchoices readchoices(const request& asked);
+
+// Does what a command line without windows asks, a QCoreApplication alive, and
+// gives the exit status: 0 when done; 1 when FILE cannot be read, PATH cannot
+// be saved or standard output takes nothing; 2 for a usage error. Messages go
+// to standard error, the batch file's bytes for --print to standard output.
+int runwithoutwindows(const commandline& line);
+
+// Writes "kelmora: " and `message`, in the code page, as one line on standard error.
+void complain(const std::string& message);

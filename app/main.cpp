@@ -1,53 +1,64 @@
-// Kelmora: the program's entry.
-#include <QApplication>
+// Kelmora: the program's entry, which picks the road: the command line's work, or the windows.
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <memory>
+#include <system_error>
 
 #include "app/commandline.h"
-#include "app/display.h"
-#include "ui/layer/failuremessage.h"
-#include "projectinfo.h"
 #include "app/console.h"
-#include "ui/layer/windowlayer.h"
+#include "app/display.h"
+#include "app/windowsloader.h"
+#include "ui/platform/systemtext.h"
+
+namespace {
+
+int startwindows(char* argv[], const request& asked)
+{
+    windowstart start;
+    try {
+        startchoices read = readchoices(asked);
+        start.choices = read.choices;
+        start.unkept = std::move(read.unkept);
+    } catch (const std::system_error& error) {
+        complain(error.what());
+        start.readfailure = fromcodepage(error.what());
+    }
+    if (!asked.file.isEmpty())
+        start.file = QFileInfo(asked.file).absoluteFilePath();
+    if (!displayavailable(argv[0]))
+        return 1;
+    const windowsentry* windows = loadwindows(argv[0]);
+    if (!windows)
+        return 1;
+    // The toolkit reads no option of its own: the command line is the program's.
+    int toolkitargc = 1;
+    std::unique_ptr<QCoreApplication> application;
+    {
+        const displayguard guard;
+        application.reset(windows->makeapplication(toolkitargc, argv));
+    }
+    return windows->run(start);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QStringList arguments;
     for (int at = 0; at < argc; ++at)
         arguments << QString::fromLocal8Bit(argv[at]);
-    commandline line(arguments);
-    // The toolkit reads no option of its own: the command line is the program's.
+    const commandline line = parsecommandline(arguments);
+    if (const auto* asked = std::get_if<request>(&line); asked && asked->wantswindows())
+        return startwindows(argv, *asked);
+    // Only a run without windows takes the prompt's console on Windows: the
+    // windows would end with a console they were attached to when it closes.
+    usestandardstreams();
+    // No window system is touched. The help names the program as users type it.
     int toolkitargc = 1;
-    if (!line.wantswindows()) {
-        // Only a run without windows takes the prompt's console on Windows: the
-        // windows would end with a console they were attached to when it closes.
-        usestandardstreams();
-        // No window system is touched. The help names the program as users type it.
-        char name[] = "kelmora";
-        char* named[] = {name, nullptr};
-        const QCoreApplication app(toolkitargc, named);
-        return line.run();
-    }
-    const bool read = line.readchoices();
-    if (!displayavailable(argv[0]))
-        return 1;
-    std::unique_ptr<QApplication> app;
-    {
-        const displayguard guard;
-        app = std::make_unique<QApplication>(toolkitargc, argv);
-    }
-    // Started from a file manager, the user sees no standard error.
-    if (!read) {
-        failuremessage message("Kelmora cannot open the batch file", line.readfailure(), nullptr);
-        message.exec();
-        return 1;
-    }
-    // Lets a Wayland desktop match the windows to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(KELMORA_ID);
-    windowlayer windows;
-    QObject::connect(&windows, &windowlayer::ended, app.get(), &QCoreApplication::quit);
-    windows.startfrom(line.choices(), line.file(), line.unkept());
-    windows.showabout();
-    return app->exec();
+    char name[] = "kelmora";
+    char* named[] = {name, nullptr};
+    const QCoreApplication application(toolkitargc, named);
+    return runwithoutwindows(line);
 }

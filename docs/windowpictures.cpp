@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/layer/application.h"
 #include "ui/layer/windowlayer.h"
 
 namespace {
@@ -237,6 +238,7 @@ int main(int argc, char* argv[])
     const QString folder = QDir(argv[2]).absolutePath();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    setupapplication();
     const QTemporaryDir scratch(QDir::tempPath() + "/kelmora-pictures-XXXXXX");
     if (!scratch.isValid() || !makeworkfolder(scratch.path())) {
         std::fprintf(stderr, "windowpictures: cannot make a working folder in %s\n", qPrintable(QDir::tempPath()));

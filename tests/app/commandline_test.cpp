@@ -1,61 +1,22 @@
-// Kelmora: the real program started from a command line, as a script would:
-// exit statuses, the bytes on standard output, the lines on standard error.
+// Kelmora: the command line read into what it asks for, and FILE's choices under the options, in-process.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
+#include <QCoreApplication>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <variant>
+
+#include "app/commandline.h"
 #include "core/batgen.h"
 #include "core/batread.h"
-#include "runprogram.h"
 #include "testsupport.h"
 #include "tweakcases.h"
 
 namespace {
 
 using kelmora::tweakset;
-
-std::string saved(const tweakset& choices)
-{
-    return kelmora::batgen(choices) + "\r\n";
-}
-
-// The usage error for a value, and its line that points to the help.
-const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
-const std::string seehelp = "Run \"kelmora --help\" to see the options.";
-
-struct linecase {
-    const char* name;
-    std::map<std::string, std::string> files; // made in the working folder first
-    QStringList arguments;
-    int status;
-    std::string out;
-    // Each line of standard error starts with its entry: the system's own
-    // reasons end a line in the system's words.
-    std::vector<std::string> errstarts;
-
-    friend void PrintTo(const linecase& c, std::ostream* out) { *out << c.name; }
-};
-
-class commandlinerun : public testing::TestWithParam<linecase> {};
-
-TEST_P(commandlinerun, EndsWithItsStatusAndOutput)
-{
-    const linecase& c = GetParam();
-    scratchfolder folder;
-    for (const auto& [name, bytes] : c.files) {
-        std::filesystem::create_directories((folder.path() / name).parent_path());
-        scratchfolder::write(folder.path() / name, bytes);
-    }
-    const runresult result = runkelmora(folder, c.arguments);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, c.out);
-    ASSERT_EQ(result.errlines.size(), c.errstarts.size()) << testing::PrintToString(result.errlines);
-    for (std::size_t at = 0; at < c.errstarts.size(); ++at)
-        EXPECT_EQ(result.errlines[at].substr(0, c.errstarts[at].size()), c.errstarts[at]);
-}
 
 tweakset with(void (*change)(tweakset&))
 {
@@ -64,100 +25,142 @@ tweakset with(void (*change)(tweakset&))
     return t;
 }
 
-const std::string handwritten = "@echo off\n"
-                                "rem Tweaks for Quake\n"
-                                "set sst_grxclk=55\n"
-                                "Set Sst_FastMem=1\n"
-                                "\n"
-                                "SET SST_GRXCLK=57\n"
-                                "SET SST_VSYNC=1\n"
-                                "SET SST_SCREENREFRESH=75\n"
-                                "quake.exe\n";
+commandline parsed(QStringList arguments)
+{
+    arguments.prepend("kelmora");
+    return parsecommandline(arguments);
+}
 
-INSTANTIATE_TEST_SUITE_P(Runs, commandlinerun,
-    testing::Values(linecase{"PrintWithoutAnyDisplay", {}, {"--print"}, 0, "\r\nSET SST_GRXCLK=50\r\n", {}},
-        linecase{"PrintEveryOption", {},
+// What a sound line must be: the choices it lays over the start state, and the roads it takes.
+struct soundcase {
+    const char* name;
+    QStringList arguments;
+    tweakset choices;
+    bool print = false;
+    const char* output = nullptr;
+    const char* file = "";
+
+    friend void PrintTo(const soundcase& c, std::ostream* out) { *out << c.name; }
+};
+
+class soundline : public testing::TestWithParam<soundcase> {};
+
+TEST_P(soundline, AsksForItsChoicesAndRoads)
+{
+    const soundcase& c = GetParam();
+    const commandline line = parsed(c.arguments);
+    const auto* asked = std::get_if<request>(&line);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(applyoptions(*asked, kelmora::startstate()), c.choices);
+    EXPECT_EQ(asked->print, c.print);
+    EXPECT_EQ(asked->output.has_value(), c.output != nullptr);
+    if (c.output) {
+        EXPECT_EQ(asked->output->toStdString(), c.output);
+    }
+    EXPECT_EQ(asked->file.toStdString(), c.file);
+    EXPECT_EQ(asked->wantswindows(), !c.print && !c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, soundline,
+    testing::Values(soundcase{"NothingOpensTheWindowsAtTheStartState", {}, tweakset{}},
+        soundcase{"EveryOption",
             {"-p", "--no-logo", "--no-textures", "--fast-memory", "--fast-pci-read", "--blurry-screen",
                 "--light-effects", "--no-vsync", "--24bpp", "--clock", "63", "--gamma", "1.2", "--red-gamma", "1.2",
                 "--green-gamma", "1.2", "--blue-gamma", "1.2", "--refresh", "120"},
-            0, saved(kelmora::everythingon()), {}},
-        linecase{"RefreshAsTypedGetsItsTrailingBlank", {}, {"--refresh=60", "-p"}, 0,
-            "\r\nSET SST_GRXCLK=50\r\nSET SST_SCREENREFRESH=60 \r\n", {}},
-        linecase{"GammaValueKeptAsTyped", {}, {"--print", "--red-gamma", " 0,9 "}, 0,
-            "\r\nSET SST_GRXCLK=50\r\nSET SST_RGAMMA= 0,9 \r\n", {}},
-        linecase{"OptionsApplyOverTheFile",
-            {{"quake.bat", saved(with([](tweakset& t) { t.clockcmb = 3, t.memchk = t.bppchk = true; }))}},
-            {"quake.bat", "--clock", "57", "--no-vsync", "--print"}, 0,
-            saved(with([](tweakset& t) { t.clockcmb = 4, t.memchk = t.bppchk = t.vsyncchk = true; })), {}},
-        linecase{"HandWrittenFileNamesTheLinesNotKept", {{"quake.bat", handwritten}}, {"-p", "quake.bat"}, 0,
-            saved(with([](tweakset& t) { t.clockcmb = 4, t.memchk = t.refreshchk = true, t.refreshcmb = 1; })),
-            {"quake.bat:1: not kept: @echo off", "quake.bat:2: not kept: rem Tweaks for Quake",
-                "quake.bat:7: not kept: SET SST_VSYNC=1", "quake.bat:9: not kept: quake.exe"}},
-        linecase{"OutputSavesAndPrintsNothing", {{"voodoo.bat", std::string(500, 'x')}},
-            {"-o", "voodoo.bat", "--24bpp"}, 0, "", {}},
-        linecase{"ClockNotInTheList", {}, {"--clock", "54", "-p"}, 2, "",
-            {"kelmora: --clock 54: the clock in MHz is one of 50 51 53 55 57 58 59 60 61 62 63", seehelp}},
-        linecase{"RefreshNotInTheList", {}, {"--refresh", "100", "-p"}, 2, "",
-            {"kelmora: --refresh 100: the refresh rate in Hz is one of 60 75 85 120", seehelp}},
-        linecase{"GammaTheFieldWouldRefuse", {}, {"--gamma", "1.2>NUL", "-p"}, 2, "",
-            {"kelmora: --gamma 1.2>NUL: a gamma value holds no line break", seehelp}},
-        linecase{"UnknownOption", {}, {"--overclock"}, 2, "", {"kelmora: Unknown option 'overclock'.", seehelp}},
-        linecase{"MissingValue", {}, {"-p", "--clock"}, 2, "", {"kelmora: Missing value after '--clock'.", seehelp}},
-        linecase{"TwoFiles", {}, {"-p", "a.bat", "b.bat"}, 2, "",
-            {"kelmora: one batch file at most, not a.bat b.bat", seehelp}},
-        linecase{
-            "UsageErrorBeforeTheFile", {}, {"missing.bat", "--clock", "52"}, 2, "", {"kelmora: --clock 52", seehelp}},
-        linecase{"FileThatIsNotThere", {}, {"-p", "missing.bat"}, 1, "", {"kelmora: missing.bat: "}},
-        linecase{"FileTooLarge", {{"big.bat", std::string(kelmora::batlimit + 1, '\n')}}, {"--print", "big.bat"}, 1, "",
-            {"kelmora: big.bat: this file is larger than 64 KiB, too large for a batch file of SET lines"}},
-        linecase{"OutputOntoAFolder", {{"games/quake.bat", ""}}, {"-o", "games"}, 1, "",
-            {"kelmora: ." + separator + "games: this is a folder, not a file"}},
-        linecase{"OutputWithNoName", {}, {"--output", QString::fromStdString("games" + separator)}, 1, "",
-            {"kelmora: games" + separator + ": no file name"}},
-        linecase{"OutputOfAFileThatCannotBeRead", {}, {"missing.bat", "-o", "voodoo.bat"}, 1, "",
-            {"kelmora: missing.bat: "}},
-        linecase{"Version", {}, {"--version"}, 0, "kelmora 0.98\n", {}}),
+            kelmora::everythingon(), true},
+        soundcase{"RefreshAsTypedPicksTheEntryWithItsBlank", {"--refresh=60"},
+            with([](tweakset& t) { t.refreshchk = true, t.refreshcmb = 0; })},
+        soundcase{"ClockPicksItsEntry", {"--clock", "57"}, with([](tweakset& t) { t.clockcmb = 4; })},
+        soundcase{"GammaValueKeptAsTyped", {"--red-gamma", " 0,9 "},
+            with([](tweakset& t) { t.redgchk = true, t.redgtxt = " 0,9 "; })},
+        soundcase{"OutputAndPrint", {"-o", "games/quake.bat", "-p"}, tweakset{}, true, "games/quake.bat"},
+        soundcase{"FileAsTyped", {"../quake.bat"}, tweakset{}, false, nullptr, "../quake.bat"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(commandlinefiles, OutputWritesWhatPrintShowsAndNothingElse)
+struct usagecase {
+    const char* name;
+    QStringList arguments;
+    const char* message;
+
+    friend void PrintTo(const usagecase& c, std::ostream* out) { *out << c.name; }
+};
+
+class usageline : public testing::TestWithParam<usagecase> {};
+
+TEST_P(usageline, IsOneSentenceNamingWhatWasTyped)
 {
-    scratchfolder folder;
-    scratchfolder::write(folder.path() / "voodoo.bat", std::string(500, 'x'));
-    const QStringList options{"--clock", "60", "--gamma", "0.8"};
-    const runresult printed = runkelmora(folder, QStringList{"-p"} + options);
-    ASSERT_EQ(runkelmora(folder, QStringList{"-o", "voodoo.bat"} + options).status, 0);
-    EXPECT_EQ(scratchfolder::contents(folder.path() / "voodoo.bat"), printed.out);
-    EXPECT_EQ(printed.out, "\r\nSET SST_GRXCLK=60\r\nSET SST_GAMMA=0.8\r\n");
+    const commandline line = parsed(GetParam().arguments);
+    const auto* error = std::get_if<usageerror>(&line);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->message.toStdString(), GetParam().message);
 }
 
-TEST(commandlinefiles, HelpNamesEveryOption)
+INSTANTIATE_TEST_SUITE_P(Lines, usageline,
+    testing::Values(
+        usagecase{"ClockNotInTheList", {"--clock", "54", "-p"},
+            "Invalid value '54' for '--clock': the clock in MHz is one of 50 51 53 55 57 58 59 60 61 62 63."},
+        usagecase{"RefreshNotInTheList", {"--refresh", "100"},
+            "Invalid value '100' for '--refresh': the refresh rate in Hz is one of 60 75 85 120."},
+        usagecase{"GammaTheFieldWouldRefuse", {"--gamma", "1.2>NUL"},
+            "Invalid value '1.2>NUL' for '--gamma': a gamma value holds no line break, no control character and "
+            "none of < > | & ^ %, which would make the SET line do more than set the gamma."},
+        usagecase{"UnknownOption", {"--overclock"}, "Unknown option 'overclock'."},
+        usagecase{"MissingValue", {"-p", "--clock"}, "Missing value after '--clock'."},
+        usagecase{
+            "TwoFiles", {"-p", "a.bat", "b.bat"}, "Unexpected argument 'b.bat': Kelmora takes one batch file at most."},
+        // The line is refused before FILE is looked for.
+        usagecase{"UsageErrorBeforeTheFile", {"missing.bat", "--clock", "52"},
+            "Invalid value '52' for '--clock': the clock in MHz is one of 50 51 53 55 57 58 59 60 61 62 63."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(endingline, HelpAndVersionWinOverTheRest)
 {
-    scratchfolder folder;
-    const runresult help = runkelmora(folder, {"--help"});
-    EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--print", "--output", "--no-logo", "--no-textures", "--fast-memory", "--fast-pci-read",
-             "--blurry-screen", "--light-effects", "--no-vsync", "--24bpp", "--clock", "--gamma", "--red-gamma",
-             "--green-gamma", "--blue-gamma", "--refresh", "--help", "--version", "FILE"})
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
-    EXPECT_NE(help.out.find("Spinning 3Dfx logo"), std::string::npos);
-    EXPECT_TRUE(help.errlines.empty());
+    EXPECT_TRUE(std::holds_alternative<helprequest>(parsed({"-p", "--help", "--clock", "57"})));
+    EXPECT_TRUE(std::holds_alternative<versionrequest>(parsed({"--version", "quake.bat"})));
 }
 
-// Every file a save writes, read back and printed unchanged.
-class printedback : public testing::TestWithParam<kelmora::tweakcase> {};
+request asking(const std::filesystem::path& file, QStringList options = {})
+{
+    options << QString::fromStdU16String(file.u16string());
+    return std::get<request>(parsed(options));
+}
 
-TEST_P(printedback, IsTheSameBytes)
+TEST(filechoices, OptionsApplyOverTheFile)
 {
     scratchfolder folder;
-    const std::string bytes = saved(GetParam().choices);
+    const auto file = folder.path() / "quake.bat";
+    scratchfolder::write(
+        file, kelmora::batgen(with([](tweakset& t) { t.clockcmb = 3, t.memchk = t.bppchk = true; })) + "\r\n");
+    const startchoices read = readchoices(asking(file, {"--clock", "57", "--no-vsync"}));
+    EXPECT_EQ(read.choices, with([](tweakset& t) { t.clockcmb = 4, t.memchk = t.bppchk = t.vsyncchk = true; }));
+    EXPECT_TRUE(read.unkept.empty());
+}
+
+TEST(filechoices, AFileThatCannotBeReadIsNamedInTheError)
+{
+    scratchfolder folder;
+    try {
+        readchoices(asking(folder.path() / "missing.bat"));
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const std::system_error& error) {
+        EXPECT_NE(std::string(error.what()).find("missing.bat: "), std::string::npos) << error.what();
+    }
+}
+
+// Every file a save writes, read back into the same choices.
+class readback : public testing::TestWithParam<kelmora::tweakcase> {};
+
+TEST_P(readback, GivesTheSameBatchText)
+{
+    scratchfolder folder;
+    const std::string bytes = kelmora::batgen(GetParam().choices) + "\r\n";
     scratchfolder::write(folder.path() / "game.bat", bytes);
-    const runresult result = runkelmora(folder, {"--print", "game.bat"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, bytes);
-    EXPECT_TRUE(result.errlines.empty()) << testing::PrintToString(result.errlines);
+    const startchoices read = readchoices(asking(folder.path() / "game.bat"));
+    EXPECT_EQ(kelmora::batgen(read.choices) + "\r\n", bytes);
+    EXPECT_TRUE(read.unkept.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryCase, printedback, testing::ValuesIn(kelmora::tweakcases()), [](const auto& info) { return info.param.name; });
+    EveryCase, readback, testing::ValuesIn(kelmora::tweakcases()), [](const auto& info) { return info.param.name; });
 
 } // namespace

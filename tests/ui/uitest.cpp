@@ -75,8 +75,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Made once, so that one-window tests also run at the program's own font.
-    windowlayer program;
+    setupapplication();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/windows/navigator.h"
+#include "ui/layer/application.h"
 #include "ui/layer/windowlayer.h"
 
 // Every existing top-level window of the program, shown or hidden.

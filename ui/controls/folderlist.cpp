@@ -5,19 +5,8 @@
 #include <QFileInfo>
 #include <QStyle>
 
-#include <filesystem>
-#include <system_error>
-
 #include "ui/controls/listorder.h"
 #include "ui/platform/nativepath.h"
-#include "ui/platform/systemtext.h"
-
-QString whyunreadable(const QString& folder)
-{
-    std::error_code error;
-    std::filesystem::directory_iterator listing(std::filesystem::path(folder.toStdU16String()), error);
-    return error ? fromcodepage(error.message()) : QString();
-}
 
 folderlist::folderlist(QWidget* parent)
     : QListWidget(parent)

@@ -29,6 +29,3 @@ signals:
 private:
     QString path_;
 };
-
-// Why `folder` cannot be listed, in the system's words; empty when it can.
-QString whyunreadable(const QString& folder);

@@ -18,9 +18,6 @@ QImage readpicture(const QString& path)
     return picture.pixmap(QImageReader(path).size(), qApp->devicePixelRatio()).toImage();
 }
 
-namespace {
-
-// A screen reader hears a picture box as a picture, not as an empty pane.
 QAccessibleInterface* accessiblepicture(const QString& classname, QObject* object)
 {
     if (classname != QLatin1String(picturebox::staticMetaObject.className()))
@@ -28,13 +25,9 @@ QAccessibleInterface* accessiblepicture(const QString& classname, QObject* objec
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
 }
 
-} // namespace
-
 picturebox::picturebox(QWidget* parent)
     : QWidget(parent)
 {
-    static const bool heard = (QAccessible::installFactory(accessiblepicture), true);
-    Q_UNUSED(heard);
     setFocusPolicy(Qt::StrongFocus);
 }
 

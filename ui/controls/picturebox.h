@@ -1,6 +1,7 @@
 // Kelmora: the pictures the windows show.
 #pragma once
 
+#include <QAccessibleInterface>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,9 @@
 // is drawn at the picture's own size. A null picture when it cannot be read. Qt's pixmap cache keeps the picture
 // after the caller lets it go.
 QImage readpicture(const QString& path);
+
+// The accessibility factory by which a screen reader hears a picture box as a picture, not as an empty pane.
+QAccessibleInterface* accessiblepicture(const QString& classname, QObject* object);
 
 // A picture box: shows one picture at its own size and takes keyboard focus,
 // which the style's focus frame shows.

@@ -6,21 +6,12 @@
 #include <QWindow>
 
 #include "ui/windows/aboutfrm.h"
-#include "ui/layer/fonts.h"
 #include "ui/windows/helpfrm.h"
-#include "ui/layer/keyrules.h"
 #include "ui/windows/mainfrm.h"
 #include "ui/windows/savefrm.h"
 #include "ui/platform/systemtext.h"
 
-windowlayer::windowlayer()
-{
-    // The program ends when no window exists any more, not when the last one is hidden.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // The controls have fixed places and sizes, so captions get a font of the size they were laid out for.
-    QApplication::setFont(dialogfont());
-    new keyrules(this);
-}
+windowlayer::windowlayer() = default;
 
 windowlayer::~windowlayer()
 {

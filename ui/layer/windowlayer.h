@@ -33,8 +33,6 @@ class windowlayer : public QObject, public navigator {
     Q_OBJECT
 
 public:
-    // Takes over from Qt's rule of quitting when the last visible window closes,
-    // and gives every window the dialog font the controls were laid out for.
     windowlayer();
     ~windowlayer() override;
 

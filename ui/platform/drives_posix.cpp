@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "ui/controls/folderlist.h"
+#include "ui/platform/nativepath.h"
 
 namespace {
 

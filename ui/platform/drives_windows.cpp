@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "ui/controls/folderlist.h"
+#include "ui/platform/nativepath.h"
 
 namespace {
 

@@ -1,0 +1,127 @@
+// Kelmora: the real program started from a command line, as a script would:
+// exit statuses, the bytes on standard output, the lines on standard error.
+// What a line asks for is read in-process (commandline_test.cpp).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/batgen.h"
+#include "core/batread.h"
+#include "projectinfo.h"
+#include "runprogram.h"
+#include "testsupport.h"
+#include "tweakcases.h"
+
+namespace {
+
+using kelmora::tweakset;
+
+std::string saved(const tweakset& choices)
+{
+    return kelmora::batgen(choices) + "\r\n";
+}
+
+// The usage error for a value, and its line that points to the help.
+const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+const std::string seehelp = "Run \"kelmora --help\" to see the options.";
+
+struct linecase {
+    const char* name;
+    std::map<std::string, std::string> files; // made in the working folder first
+    QStringList arguments;
+    int status;
+    std::string out;
+    // Each line of standard error starts with its entry: the system's own
+    // reasons end a line in the system's words.
+    std::vector<std::string> errstarts;
+
+    friend void PrintTo(const linecase& c, std::ostream* out) { *out << c.name; }
+};
+
+class commandlinerun : public testing::TestWithParam<linecase> {};
+
+TEST_P(commandlinerun, EndsWithItsStatusAndOutput)
+{
+    const linecase& c = GetParam();
+    scratchfolder folder;
+    for (const auto& [name, bytes] : c.files) {
+        std::filesystem::create_directories((folder.path() / name).parent_path());
+        scratchfolder::write(folder.path() / name, bytes);
+    }
+    const runresult result = runkelmora(folder, c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    ASSERT_EQ(result.errlines.size(), c.errstarts.size()) << testing::PrintToString(result.errlines);
+    for (std::size_t at = 0; at < c.errstarts.size(); ++at)
+        EXPECT_EQ(result.errlines[at].substr(0, c.errstarts[at].size()), c.errstarts[at]);
+}
+
+tweakset with(void (*change)(tweakset&))
+{
+    tweakset t;
+    change(t);
+    return t;
+}
+
+const std::string handwritten = "@echo off\n"
+                                "rem Tweaks for Quake\n"
+                                "set sst_grxclk=55\n"
+                                "Set Sst_FastMem=1\n"
+                                "\n"
+                                "SET SST_GRXCLK=57\n"
+                                "SET SST_VSYNC=1\n"
+                                "SET SST_SCREENREFRESH=75\n"
+                                "quake.exe\n";
+
+INSTANTIATE_TEST_SUITE_P(Runs, commandlinerun,
+    testing::Values(linecase{"PrintWithoutAnyDisplay", {}, {"--print"}, 0, "\r\nSET SST_GRXCLK=50\r\n", {}},
+        linecase{"HandWrittenFileNamesTheLinesNotKept", {{"quake.bat", handwritten}}, {"-p", "quake.bat"}, 0,
+            saved(with([](tweakset& t) { t.clockcmb = 4, t.memchk = t.refreshchk = true, t.refreshcmb = 1; })),
+            {"quake.bat:1: not kept: @echo off", "quake.bat:2: not kept: rem Tweaks for Quake",
+                "quake.bat:7: not kept: SET SST_VSYNC=1", "quake.bat:9: not kept: quake.exe"}},
+        linecase{"OutputSavesAndPrintsNothing", {{"voodoo.bat", std::string(500, 'x')}},
+            {"-o", "voodoo.bat", "--24bpp"}, 0, "", {}},
+        linecase{"ClockNotInTheList", {}, {"--clock", "54", "-p"}, 2, "",
+            {"kelmora: Invalid value '54' for '--clock': the clock in MHz is one of 50 51 53 55 57 58 59 60 61 62 63.",
+                seehelp}},
+        linecase{"UnknownOption", {}, {"--overclock"}, 2, "", {"kelmora: Unknown option 'overclock'.", seehelp}},
+        linecase{"FileThatIsNotThere", {}, {"-p", "missing.bat"}, 1, "", {"kelmora: missing.bat: "}},
+        linecase{"FileTooLarge", {{"big.bat", std::string(kelmora::batlimit + 1, '\n')}}, {"--print", "big.bat"}, 1, "",
+            {"kelmora: big.bat: this file is larger than 64 KiB, too large for a batch file of SET lines"}},
+        linecase{"OutputOntoAFolder", {{"games/quake.bat", ""}}, {"-o", "games"}, 1, "",
+            {"kelmora: ." + separator + "games: this is a folder, not a file"}},
+        linecase{"OutputWithNoName", {}, {"--output", QString::fromStdString("games" + separator)}, 1, "",
+            {"kelmora: games" + separator + ": no file name"}},
+        linecase{"OutputOfAFileThatCannotBeRead", {}, {"missing.bat", "-o", "voodoo.bat"}, 1, "",
+            {"kelmora: missing.bat: "}},
+        linecase{"Version", {}, {"--version"}, 0, "kelmora " KELMORA_VERSION "\n", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(commandlinefiles, OutputWritesWhatPrintShowsAndNothingElse)
+{
+    scratchfolder folder;
+    scratchfolder::write(folder.path() / "voodoo.bat", std::string(500, 'x'));
+    const QStringList options{"--clock", "60", "--gamma", "0.8"};
+    const runresult printed = runkelmora(folder, QStringList{"-p"} + options);
+    ASSERT_EQ(runkelmora(folder, QStringList{"-o", "voodoo.bat"} + options).status, 0);
+    EXPECT_EQ(scratchfolder::contents(folder.path() / "voodoo.bat"), printed.out);
+    EXPECT_EQ(printed.out, "\r\nSET SST_GRXCLK=60\r\nSET SST_GAMMA=0.8\r\n");
+}
+
+TEST(commandlinefiles, HelpNamesEveryOption)
+{
+    scratchfolder folder;
+    const runresult help = runkelmora(folder, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--print", "--output", "--no-logo", "--no-textures", "--fast-memory", "--fast-pci-read",
+             "--blurry-screen", "--light-effects", "--no-vsync", "--24bpp", "--clock", "--gamma", "--red-gamma",
+             "--green-gamma", "--blue-gamma", "--refresh", "--help", "--version", "FILE"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_NE(help.out.find("Spinning 3Dfx logo"), std::string::npos);
+    EXPECT_TRUE(help.errlines.empty());
+}
+
+} // namespace
