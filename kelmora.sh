@@ -65,20 +65,19 @@ test_windows_core() {
     return "$passed"
 }
 
-# The Debian package for 64-bit ARM, cross-built in a build folder of its own against a Debian 12 arm64 root kept
-# outside the clone (tools/arm64/root.sh), its tests run under qemu-user and the package checked as the test
-# command checks its own. The root's dpkg database names the packages that its libraries come from.
-arm64_packages=(g++-aarch64-linux-gnu mmdebstrap qemu-user-static googletest)
+# The Debian package for 64-bit ARM, cross-built in a build folder of its own against an arm64 root of this machine's
+# Debian release kept outside the clone (tools/arm64/root.sh), all its tests run under a qemu-user unpacked beside
+# it (tools/arm64/qemu.sh) and the package checked as the test command checks its own. The root's dpkg database
+# names the packages that its libraries come from.
+arm64_packages=(g++-aarch64-linux-gnu mmdebstrap googletest)
 build_arm64() {
-    local root build=build-arm64
+    local root qemu build=build-arm64
     root=$(tools/arm64/root.sh)
-    [ -f "$build/CMakeCache.txt" ] || configure -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-        -DCMAKE_SYSROOT="$root" -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=OFF
+    qemu=$(tools/arm64/qemu.sh)
+    configure -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_SYSROOT="$root" -DKELMORA_QEMU="$qemu" \
+        -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=OFF
     cmake --build "$build" -j "$jobs"
-    echo "Under qemu-user, left out: the tests that start the program from a test program (label startsprogram)."
-    echo "Debian 12's qemu-user refuses the way Qt starts a program (clone with CLONE_PIDFD); the end-to-end"
-    echo "tests start it from a script, and run."
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" --label-exclude startsprogram </dev/null
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" </dev/null
     DPKG_ADMINDIR=$root/var/lib/dpkg DEB_HOST_ARCH=arm64 check_package "$build/tests/app/kelmora-emulated"
 }
 

@@ -1,12 +1,16 @@
-# Cross-building for 64-bit ARM Linux (Debian 12 arm64, so Raspberry Pi OS 64-bit) with Debian's cross compiler,
-# against a Debian 12 arm64 root given as CMAKE_SYSROOT (tools/arm64/root.sh makes one); the tests run in that
-# root under qemu-user, named here as this machine need not run arm64 programs by itself.
+# Cross-building for 64-bit ARM Linux (Debian arm64, so Raspberry Pi OS 64-bit) with Debian's cross compiler, against
+# an arm64 root of this machine's Debian release given as CMAKE_SYSROOT (tools/arm64/root.sh makes one); the tests
+# run in that root under the qemu-user named by KELMORA_QEMU (tools/arm64/qemu.sh unpacks one), as this machine need
+# not run arm64 programs by itself.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 if(NOT IS_DIRECTORY "${CMAKE_SYSROOT}")
-  message(FATAL_ERROR "Set CMAKE_SYSROOT to a Debian 12 arm64 root, as made by tools/arm64/root.sh.")
+  message(FATAL_ERROR "Set CMAKE_SYSROOT to a Debian arm64 root, as made by tools/arm64/root.sh.")
+endif()
+if(NOT KELMORA_QEMU)
+  set(KELMORA_QEMU qemu-aarch64)
 endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
@@ -23,7 +27,7 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cma
 # all where the root lies in root's own home.)
 set(CMAKE_CROSSCOMPILING_EMULATOR
   env QT_PLUGIN_PATH=${CMAKE_SYSROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins
-  qemu-aarch64-static ${CMAKE_SYSROOT}/lib/ld-linux-aarch64.so.1
+  ${KELMORA_QEMU} ${CMAKE_SYSROOT}/lib/ld-linux-aarch64.so.1
     --library-path ${CMAKE_SYSROOT}/usr/lib/aarch64-linux-gnu:${CMAKE_SYSROOT}/lib/aarch64-linux-gnu)
 # The Debian package is for arm64.
 set(KELMORA_DEBIAN_ARCHITECTURE arm64)

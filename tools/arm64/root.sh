@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Makes a Debian 12 arm64 root with what Kelmora builds and runs against, once per machine, and prints its path.
-# It is unpacked, not installed (this machine need not run arm64 programs to make it): the cross build takes it as
-# its sysroot, and the tests take their libraries from it. The packages come from the Debian mirrors this system uses.
+# Makes an arm64 root of this system's Debian release with what Kelmora builds and runs against, once per machine,
+# and prints its path. Of the same release, its Qt is the one whose code generators this machine runs, and its C++
+# library the one this machine's cross compiler builds for. It is unpacked, not installed (this machine need not run
+# arm64 programs to make it): the cross build takes it as its sysroot, and the tests take their libraries from it.
+# The packages come from the Debian mirrors this system uses.
 set -euo pipefail
+source "$(dirname "$0")/sources.sh"
 
 packages=(qt6-base-dev libc6-dev qt6-wayland)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/kelmora
-root=$cache/debian12-arm64
+root=$cache/$release-arm64
 stamp=$root/kelmora-made
 
 # A root that was cut off halfway has no stamp, or one for other packages, and is made again.
@@ -15,15 +17,13 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${packages[*]}" ]; then
     exit 0
 fi
 
-# One line per suite and component of the system's Debian sources, as apt itself reads them: the archive's own, known
-# by the origin its Release file names, so no other archive's packages come in.
 mirrors=()
-while read -r uri suite component; do
+while read -r _ uri suite component; do
     mirrors+=("deb $uri $suite $component")
-done < <(apt-get indextargets --format '$(ORIGIN) $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' |
-    awk '$1 == "Debian" && $3 ~ /^bookworm/ { print $2, $3, $4 }' | sort -u)
+done < <(release_sources)
 if [ ${#mirrors[@]} -eq 0 ]; then
-    echo "apt knows no Debian 12 (bookworm) source: the arm64 root needs one. If the sources list one, run apt-get update." >&2
+    echo "apt knows no Debian source for this system's release (${release:-none named}): the arm64 root needs one." \
+        "If the sources list one, run apt-get update." >&2
     exit 1
 fi
 
@@ -31,7 +31,7 @@ rm -rf "$root"
 mkdir -p "$cache"
 # The packages are kept, for their dependency data below.
 mmdebstrap --variant=extract --architectures=arm64 --skip=cleanup/apt/cache \
-    --include="$(IFS=,; echo "${packages[*]}")" bookworm "$root" "${mirrors[@]}" >&2
+    --include="$(IFS=,; echo "${packages[*]}")" "$release" "$root" "${mirrors[@]}" >&2
 
 # Nothing was installed, so dpkg knows none of the packages. dpkg-shlibdeps reads which package holds each
 # library and what its symbols need from dpkg's database: this one lists each package's files where they lie
