@@ -14,23 +14,39 @@ start_packages=(cmake g++ make qt6-base-dev fonts-liberation)
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool)
 # For the end-to-end run on Wayland: a headless compositor, Qt's Wayland plugin, and the accessibility bus that drives it.
 test_packages+=(weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
-# For the writer's tests: access lists (setfacl) and ext2 disk images (mkfs.ext2).
-test_packages+=(acl e2fsprogs)
+# For the writer's tests: access lists (setfacl) and ext2 disk images (mkfs.ext2, and mount for their loop devices).
+test_packages+=(acl e2fsprogs mount)
 # For packing and checking the Debian package.
 package_packages=(lintian appstream desktop-file-utils dpkg-dev file)
 
+# The packages named that are not installed, one a line (none where dpkg is not there to ask).
+not_installed() {
+    command -v dpkg-query >/dev/null || return 0
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || echo "$package"
+    done
+}
+
 install_missing() {
     command -v dpkg-query >/dev/null || { echo "Not a Debian system: install ${*} yourself."; return; }
-    local missing=()
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
-    done
+    local missing=() known=() package candidate
+    mapfile -t missing < <(not_installed "$@")
     [ ${#missing[@]} -eq 0 ] && return
-    echo "Installing the Debian packages Kelmora needs: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+    # A package this Debian release does not have is left out; what needs it says so when it would run.
+    for package in "${missing[@]}"; do
+        candidate=$(apt-cache policy "$package" | awk '/Candidate:/ { print $2 }')
+        if [ -n "$candidate" ] && [ "$candidate" != "(none)" ]; then
+            known+=("$package")
+        else
+            echo "This Debian release has no package $package."
+        fi
+    done
+    [ ${#known[@]} -eq 0 ] && return
+    echo "Installing the Debian packages Kelmora needs: ${known[*]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${known[@]}" </dev/null
 }
 
 # A new build folder is made with the options given; a folder there already takes them, if any are given. The start
@@ -47,7 +63,12 @@ configure() {
 # programs take no input, so Wine gets none either.
 windows_packages=(googletest g++-mingw-w64-x86-64-posix wine wine64)
 test_windows_core() {
-    local windows=build-windows
+    local windows=build-windows absent
+    mapfile -t absent < <(not_installed "${windows_packages[@]}")
+    if [ ${#absent[@]} -gt 0 ]; then
+        echo "Left out: the core's tests on Windows, under Wine, for want of the packages ${absent[*]}."
+        return 0
+    fi
     if [ ! -f "$windows/CMakeCache.txt" ]; then
         cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DKELMORA_BUILD_UI=OFF -DKELMORA_BUILD_BENCH=OFF -DKELMORA_BUILD_TESTS=ON

@@ -24,7 +24,7 @@ struct leavecase {
     const char* name;
     void (*leave)(QWidget* save);
     Qt::WindowStates mainstate; // the main window's state when Save Settings is pressed
-    QPoint mainplace; // and its place
+    QPoint mainplace; // and its place in the normal state
 
     friend void PrintTo(const leavecase& c, std::ostream* out) { *out << c.name; }
 };
@@ -35,10 +35,11 @@ TEST_P(savegone, BringsTheMainWindowBackWhereItWasAsItWas)
 {
     QWidget* main = startintomain();
     ASSERT_TRUE(hascontrols(main, {"Command2"}));
-    main->setWindowState(GetParam().mainstate);
     main->move(GetParam().mainplace);
     settle();
     const QRect place = main->geometry();
+    main->setWindowState(GetParam().mainstate);
+    settle();
     const Qt::WindowStates state = main->windowState();
 
     click(control(main, "Command2"));
@@ -50,8 +51,12 @@ TEST_P(savegone, BringsTheMainWindowBackWhereItWasAsItWas)
 
     EXPECT_EQ(findwindow("savefrm"), nullptr);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->geometry(), place);
     EXPECT_EQ(main->windowState(), state);
+    // Where a maximized window stands and how large it is are the window system's (Qt releases place one
+    // differently); taken out of that state, it stands where it stood.
+    main->showNormal();
+    settle();
+    EXPECT_EQ(main->geometry(), place);
     EXPECT_EQ(ended.count(), 0);
 }
 
