@@ -25,9 +25,14 @@ set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cma
 # loader, libraries and Qt plugins come from the root, named where they lie here. (qemu-user's -L would show the
 # root's files in place of the machine's, /dev among them, and as the ordinary user some tests switch to, none at
 # all where the root lies in root's own home.)
+# The loader lies in /lib up to Debian 12 and in /usr/lib from Debian 13 on; the unpacked root has no link between them.
+set(loader ${CMAKE_SYSROOT}/lib/ld-linux-aarch64.so.1)
+if(NOT EXISTS ${loader})
+  set(loader ${CMAKE_SYSROOT}/usr/lib/ld-linux-aarch64.so.1)
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR
   env QT_PLUGIN_PATH=${CMAKE_SYSROOT}/usr/lib/aarch64-linux-gnu/qt6/plugins
-  ${KELMORA_QEMU} ${CMAKE_SYSROOT}/lib/ld-linux-aarch64.so.1
+  ${KELMORA_QEMU} ${loader}
     --library-path ${CMAKE_SYSROOT}/usr/lib/aarch64-linux-gnu:${CMAKE_SYSROOT}/lib/aarch64-linux-gnu)
 # The Debian package is for arm64.
 set(KELMORA_DEBIAN_ARCHITECTURE arm64)
