@@ -2,7 +2,6 @@
 #include "app/commandline.h"
 
 #include <QCommandLineParser>
-#include <QDir>
 
 #include <algorithm>
 #include <array>
@@ -203,16 +202,6 @@ void complain(const std::string& message)
 
 namespace {
 
-// The folder and name the Save window would pass for `path`: the folder as
-// typed ("." when there is none) and the name after the last separator.
-std::pair<std::string, std::string> savetarget(const QString& path)
-{
-    const QString qtform = QDir::fromNativeSeparators(path);
-    const qsizetype cut = qtform.lastIndexOf('/');
-    const QString folder = cut < 0 ? QStringLiteral(".") : qtform.left(cut);
-    return {tocodepage(QDir::toNativeSeparators(folder)), tocodepage(QDir::toNativeSeparators(qtform.mid(cut + 1)))};
-}
-
 // Writes `bytes` to standard output; false, with the reason on standard error, when they did not all arrive.
 bool printed(const std::string& bytes)
 {
@@ -236,9 +225,8 @@ int run(const request& asked)
         return 1;
     }
     if (asked.output) {
-        const auto [folder, name] = savetarget(*asked.output);
         try {
-            kelmora::batsave(folder, name, text);
+            kelmora::batsave(tocodepage(*asked.output), text);
         } catch (const std::system_error& error) {
             complain(error.what());
             return 1;
@@ -289,7 +277,7 @@ startchoices readchoices(const request& asked)
         read.choices = fromfile.choices;
         read.unkept = std::move(fromfile.unkept);
         for (const kelmora::unkeptline& line : read.unkept)
-            writeerror(path + ':' + std::to_string(line.number) + ": not kept: " + line.text);
+            writeerror(kelmora::filemessage(path + ':' + std::to_string(line.number), "not kept: " + line.text));
     }
     read.choices = applyoptions(asked, read.choices);
     return read;

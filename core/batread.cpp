@@ -2,6 +2,7 @@
 #include "core/batread.h"
 
 #include "core/batrules.h"
+#include "core/fileops.h"
 #include "core/gammatext.h"
 
 namespace kelmora {
@@ -113,30 +114,6 @@ bool readline(std::string_view line, tweakset& choices)
     return false;
 }
 
-class loadcategoryimpl : public std::error_category {
-public:
-    const char* name() const noexcept override { return "kelmora-load"; }
-    std::string message(int reason) const override
-    {
-        switch (static_cast<loaderror>(reason)) {
-        case loaderror::isfolder:
-            return "this is a folder, not a batch file";
-        case loaderror::isdevice:
-            return "this is a device, not a batch file";
-        case loaderror::ispipe:
-            return "this is a named pipe, not a batch file";
-        case loaderror::issocket:
-            return "this is a socket, not a batch file";
-        case loaderror::notafile:
-            return "this is not a batch file";
-        case loaderror::toolarge:
-            return "this file is larger than " + std::to_string(batlimit / 1024)
-                + " KiB, too large for a batch file of SET lines";
-        }
-        return "cannot read this file";
-    }
-};
-
 } // namespace
 
 std::optional<int> listentry(std::span<const option> table, std::string_view value)
@@ -172,15 +149,13 @@ batchchoices batread(std::string_view bytes)
     return read;
 }
 
-const std::error_category& loadcategory()
+std::string batload(const std::string& path)
 {
-    static const loadcategoryimpl category;
-    return category;
-}
-
-std::error_code make_error_code(loaderror reason)
-{
-    return {static_cast<int>(reason), loadcategory()};
+    try {
+        return fileops::readsmall(path, batlimit);
+    } catch (const std::system_error& failure) {
+        throw filefailure(failure.code(), path);
+    }
 }
 
 } // namespace kelmora

@@ -1,14 +1,13 @@
 // Kelmora: reading a batch file back into the choices it sets.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "core/fileerror.h"
 #include "core/optiontables.h"
 #include "core/tweakset.h"
 
@@ -50,30 +49,11 @@ batchchoices batread(std::string_view bytes);
 // value, the list without a selection; nothing for any other value.
 std::optional<int> listentry(std::span<const option> table, std::string_view value);
 
-// More than any batch file of SET lines could reasonably hold.
-inline constexpr std::size_t batlimit = 64 * 1024;
-
 // The bytes of the batch file at `path` (bytes in the system's 8-bit code page).
-// Refused, with std::system_error whose what() names the path and the reason:
-// what is not a regular file (opened without waiting, so a named pipe with no
-// writer cannot hang the read), a file that cannot be read (the system's
-// reason), and one larger than batlimit.
+// Refused, with filefailure ("PATH: reason"): what is not a regular file
+// (opened without waiting, so a named pipe with no writer cannot hang the
+// read), a file that cannot be read (the system's reason), and one larger than
+// batlimit.
 std::string batload(const std::string& path);
 
-// Kelmora's own reasons for refusing to read a file, worded for the user.
-enum class loaderror {
-    isfolder = 1,
-    isdevice,
-    ispipe,
-    issocket,
-    notafile,
-    toolarge,
-};
-const std::error_category& loadcategory();
-std::error_code make_error_code(loaderror reason);
-
 } // namespace kelmora
-
-template <>
-struct std::is_error_code_enum<kelmora::loaderror> : std::true_type {
-};

@@ -1,7 +1,22 @@
-// Kelmora: writing the batch file, with the checks every system shares.
+// Kelmora: what a save does, on every system; the system's own part is in
+// fileops.
+//
+// The file is examined first: links followed to the file they lead to, its
+// folder held for the whole save, what may not be written refused. A new file
+// or one that a new one cannot be told from is replaced: its bytes go to a
+// temporary file beside it, which is flushed and then renamed over it, so a
+// kill or a failure at any point leaves the earlier file or the new one, never
+// a part. The temporary file is named after the file and locked while the save
+// holds it, so the next save of the same file finds a killed save's leftover
+// by its name and replaces it, and waits for a save at work; no folder is ever
+// read. Every other file is written in place, as an open for output writes it:
+// its bytes are kept, room is claimed before it is emptied, then it is written
+// and flushed; a failure after emptying writes the kept bytes back. An own file
+// whose temporary file finds no room is written in place the same way.
 #include "core/batsave.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/fileops.h"
@@ -10,114 +25,125 @@ namespace kelmora {
 
 namespace {
 
-class savecategoryimpl : public std::error_category {
-public:
-    const char* name() const noexcept override { return "kelmora"; }
-    std::string message(int reason) const override
-    {
-        switch (static_cast<saveerror>(reason)) {
-        case saveerror::noname:
-            return "no file name";
-        case saveerror::isfolder:
-            return "this is a folder, not a file";
-        case saveerror::controlcharacter:
-            return "a file name cannot hold a control character";
-        case saveerror::isdevice:
-            return "this is a device, not a file; it was left as it is";
-        case saveerror::ispipe:
-            return "this is a named pipe, not a file; it was left as it is";
-        case saveerror::issocket:
-            return "this is a socket, not a file; it was left as it is";
-        case saveerror::notafile:
-            return "this is not a file; it was left as it is";
-        }
-        return "cannot save here";
-    }
-};
-
 bool iscontrol(char c)
 {
     const auto code = static_cast<unsigned char>(c);
     return code < 0x20 || code == 0x7f;
 }
 
-// The path for a message: a control character would not show, and a NUL would
-// end the message there, so each is spelt as in a DOS shell (^@, ^Z).
-std::string shown(std::string_view path)
+bool holdscontrol(std::string_view text)
 {
-    std::string text;
-    for (const char c : path) {
-        if (iscontrol(c)) {
-            text += '^';
-            text += static_cast<char>((static_cast<unsigned char>(c) + 0x40) & 0x7f);
-        } else {
-            text += c;
-        }
-    }
-    return text;
+    for (const char c : text)
+        if (iscontrol(c))
+            return true;
+    return false;
 }
 
-// The last part of the name decides whether it names a folder: "games/" and
-// "games/.." do, as "." and ".." do.
-bool namesafolder(std::string_view name)
+// The last part of a name: "games/" ends in an empty one.
+std::string_view lastpart(std::string_view name)
 {
     std::size_t start = name.size();
     while (start > 0 && !fileops::isseparator(name[start - 1]))
         --start;
-    const std::string_view last = name.substr(start);
-    return last.empty() || last == "." || last == "..";
+    return name.substr(start);
 }
 
-void checkname(const std::string& folder, const std::string& name)
+// A NUL anywhere would cut the path and write another file; the name holds no
+// control character at all. The last part of the name decides whether it
+// names a folder: "games/" and "games/.." do, as "." and ".." do.
+void checkname(std::string_view name, std::string_view path)
 {
     if (name.empty())
-        throw std::system_error(saveerror::noname);
-    for (const char c : name)
-        if (iscontrol(c))
-            throw std::system_error(saveerror::controlcharacter);
-    if (folder.find('\0') != std::string::npos)
-        throw std::system_error(saveerror::controlcharacter);
-    if (namesafolder(name))
-        throw std::system_error(saveerror::isfolder);
+        throw std::system_error(fileerror::noname);
+    if (holdscontrol(name) || path.find('\0') != std::string_view::npos)
+        throw std::system_error(fileerror::controlcharacter);
+    const std::string_view last = lastpart(name);
+    if (last.empty() || last == "." || last == "..")
+        throw std::system_error(fileerror::isfolder);
+}
+
+void replace(const fileops::target& file, std::string_view bytes)
+{
+    fileops::tempfile temporary(file);
+    temporary.write(bytes);
+    temporary.flush();
+    temporary.place();
+}
+
+// After a failed write in place: the earlier bytes again, written from the
+// start of the emptied file. Where even emptying it fails, the beginning of the
+// new bytes stays rather than the earlier bytes over them. The failure that led
+// here is the one reported, whatever happens now.
+void giveback(fileops::samefile& file, std::string_view earlier) noexcept
+{
+    try {
+        file.empty();
+        file.write(earlier);
+        file.flush();
+    } catch (const std::system_error&) {
+    }
+}
+
+// Emptied before the new bytes go in, as an open for output does: a save cut
+// short at any point leaves the old bytes or a beginning of the new ones,
+// never new bytes followed by old ones.
+void overwrite(const fileops::target& file, std::string_view bytes)
+{
+    fileops::samefile same(file);
+    const std::optional<std::string> earlier = same.read();
+    same.reserve(bytes.size());
+    try {
+        same.empty();
+        same.write(bytes);
+    } catch (const std::system_error&) {
+        if (earlier)
+            giveback(same, *earlier);
+        throw;
+    }
+    same.flush();
+}
+
+void save(const std::string& path, std::string_view bytes)
+{
+    const fileops::target file = fileops::examine(path);
+    if (file.exists && !file.replaceable) {
+        overwrite(file, bytes);
+        return;
+    }
+    try {
+        replace(file, bytes);
+    } catch (const std::system_error& failure) {
+        if (!file.exists || !fileops::noroom(failure.code()))
+            throw;
+        overwrite(file, bytes);
+    }
+}
+
+void saveas(const std::string& path, std::string_view name, const std::string& text)
+{
+    try {
+        checkname(name, path);
+        save(path, text + "\r\n");
+    } catch (const std::system_error& failure) {
+        throw filefailure(failure.code(), path);
+    }
 }
 
 } // namespace
-
-const std::error_category& savecategory()
-{
-    static const savecategoryimpl category;
-    return category;
-}
-
-std::error_code make_error_code(saveerror reason)
-{
-    return {static_cast<int>(reason), savecategory()};
-}
-
-std::error_condition make_error_condition(saveerror reason)
-{
-    return {static_cast<int>(reason), savecategory()};
-}
 
 std::string batpath(const std::string& folder, const std::string& name)
 {
     return folder + static_cast<char>(std::filesystem::path::preferred_separator) + name;
 }
 
+void batsave(const std::string& path, const std::string& text)
+{
+    saveas(path, lastpart(path), text);
+}
+
 void batsave(const std::string& folder, const std::string& name, const std::string& text)
 {
-    const std::string target = batpath(folder, name);
-    try {
-        checkname(folder, name);
-        const fileops::destination file = fileops::examine(target);
-        const std::string bytes = text + "\r\n";
-        if (file.inplace)
-            fileops::overwrite(file, bytes);
-        else
-            fileops::replace(file, bytes);
-    } catch (const std::system_error& failure) {
-        throw std::system_error(failure.code(), shown(target));
-    }
+    saveas(batpath(folder, name), name, text);
 }
 
 } // namespace kelmora

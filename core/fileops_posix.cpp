@@ -1,28 +1,25 @@
-// Kelmora: saving on Linux, macOS and other POSIX systems.
+// Kelmora: the system's part of saving and reading on Linux. The folder of the
+// file is resolved once, one name at a time, and held open; every later call
+// is made relative to its descriptor, so no folder renamed or swapped for a
+// link meanwhile can lead the save elsewhere.
 #include "core/fileops.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
+#include <filesystem>
 #include <new>
-#include <optional>
-#include <random>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
-#ifdef __linux__
-#include <sys/xattr.h>
-#endif
 
-#include "core/batsave.h"
+#include "core/fileerror.h"
 #include "core/fileops_posix.h"
 
 namespace kelmora::fileops {
@@ -30,31 +27,50 @@ namespace kelmora::fileops {
 systemcalls& calls()
 {
     static systemcalls table{
-        .open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        .open = [](int folder, const char* name, int flags,
+                    mode_t mode) { return ::openat(folder, name, flags | O_CLOEXEC, mode); },
+        .stat =
+            [](int folder, const char* name, struct stat* found) {
+                return ::fstatat(folder, name, found, AT_SYMLINK_NOFOLLOW | (*name == '\0' ? AT_EMPTY_PATH : 0));
+            },
+        .readlink = [](int folder, const char* name, char* target,
+                        std::size_t size) { return ::readlinkat(folder, name, target, size); },
+        .access = [](int folder, const char* name, int how) { return ::faccessat(folder, name, how, AT_EACCESS); },
+        .xattrs = [](const char* path, char* names, std::size_t size) { return ::llistxattr(path, names, size); },
+        .chmod = [](int descriptor, mode_t mode) { return ::fchmod(descriptor, mode); },
         .read = [](int descriptor, void* bytes, std::size_t count,
                     off_t offset) { return ::pread(descriptor, bytes, count, offset); },
         .write = [](int descriptor, const void* bytes, std::size_t count,
                      off_t offset) { return ::pwrite(descriptor, bytes, count, offset); },
         .truncate = [](int descriptor, off_t size) { return ::ftruncate(descriptor, size); },
-        .reserve =
-            [](int descriptor, off_t size) {
-#ifdef __linux__
-                return ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, size);
-#else
-                (void)descriptor, (void)size;
-                errno = EOPNOTSUPP;
-                return -1;
-#endif
-            },
+        .reserve = [](int descriptor, off_t size) { return ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, size); },
         .flush = [](int descriptor) { return ::fsync(descriptor); },
         .close = [](int descriptor) { return ::close(descriptor); },
         .lock = [](int descriptor, int operation) { return ::flock(descriptor, operation); },
-        .link
-        = [](const char* from, const char* to) { return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW); },
-        .rename = [](const char* from, const char* to) { return ::rename(from, to); },
-        .unlink = [](const char* path) { return ::unlink(path); },
+        .rename = [](int folder, const char* from, const char* to) { return ::renameat(folder, from, folder, to); },
+        .unlink = [](int folder, const char* name) { return ::unlinkat(folder, name, 0); },
     };
     return table;
+}
+
+handle::handle(handle&& other) noexcept
+    : native_(std::exchange(other.native_, -1))
+{
+}
+
+handle& handle::operator=(handle&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        native_ = std::exchange(other.native_, -1);
+    }
+    return *this;
+}
+
+void handle::close() noexcept
+{
+    if (native_ >= 0)
+        (void)calls().close(static_cast<int>(std::exchange(native_, -1)));
 }
 
 namespace {
@@ -67,17 +83,32 @@ constexpr int maxlinks = 40;
     throw std::system_error(error != 0 ? error : EIO, std::generic_category());
 }
 
-bool isreason(const std::system_error& failure, int error)
+int fd(const handle& held)
 {
-    return failure.code() == std::error_code(error, std::generic_category());
+    return static_cast<int>(held.get());
 }
 
-std::string folderof(const std::string& path)
+handle openat(int folder, const std::string& name, int flags, mode_t mode = 0)
 {
-    const auto cut = path.rfind('/');
-    if (cut == std::string::npos)
-        return ".";
-    return cut == 0 ? "/" : path.substr(0, cut);
+    const int opened = calls().open(folder, name.c_str(), flags, mode);
+    if (opened < 0)
+        fail(errno);
+    return handle(opened);
+}
+
+// A folder held for what it leads to, not for its bytes; it needs no right to
+// read it.
+handle openfolder(int folder, const std::string& name)
+{
+    return openat(folder, name, O_PATH | O_DIRECTORY | O_NOFOLLOW);
+}
+
+struct stat statof(int folder, const std::string& name = "")
+{
+    struct stat found;
+    if (calls().stat(folder, name.c_str(), &found) != 0)
+        fail(errno);
+    return found;
 }
 
 void refuseunlessfile(mode_t mode)
@@ -85,26 +116,33 @@ void refuseunlessfile(mode_t mode)
     if (S_ISREG(mode))
         return;
     if (S_ISDIR(mode))
-        throw std::system_error(saveerror::isfolder);
+        throw std::system_error(fileerror::isfolder);
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        throw std::system_error(saveerror::isdevice);
+        throw std::system_error(fileerror::isdevice);
     if (S_ISFIFO(mode))
-        throw std::system_error(saveerror::ispipe);
+        throw std::system_error(fileerror::ispipe);
     if (S_ISSOCK(mode))
-        throw std::system_error(saveerror::issocket);
-    throw std::system_error(saveerror::notafile);
+        throw std::system_error(fileerror::issocket);
+    throw std::system_error(fileerror::notafile);
 }
 
-// Asks with the effective user and group, the ones the save runs as.
-bool allowed(const std::string& path, int how)
+// The kernel's rule for links in shared folders (fs.protected_symlinks), kept
+// whatever the system is set to, since the save follows links itself: a link in
+// a sticky folder that anyone may write is followed only for its owner, or when
+// it is the folder owner's. Otherwise anyone could make another user's save
+// overwrite a file of that user's.
+void refuseplanted(int folder, const struct stat& link)
 {
-    return faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+    const struct stat shared = statof(folder);
+    const bool open = (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0;
+    if (open && link.st_uid != geteuid() && link.st_uid != shared.st_uid)
+        fail(EACCES);
 }
 
-std::string readlink(const std::string& link, off_t size)
+std::string readlink(int folder, const std::string& name, off_t size)
 {
     std::string target(static_cast<std::size_t>(size > 0 ? size : 255) + 1, '\0');
-    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    const ssize_t length = calls().readlink(folder, name.c_str(), target.data(), target.size());
     if (length < 0)
         fail(errno);
     if (static_cast<std::size_t>(length) == target.size())
@@ -113,108 +151,81 @@ std::string readlink(const std::string& link, off_t size)
     return target;
 }
 
-// The names in a path, last first, without the empty ones and ".".
-std::vector<std::string> partsof(const std::string& path)
+// The names of `path` in reverse, to be taken from the back; empty ones and
+// "." say nothing.
+void pushnames(const std::filesystem::path& path, std::vector<std::string>& ahead)
 {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        if (end > start && path.compare(start, end - start, ".") != 0)
-            parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    std::reverse(parts.begin(), parts.end());
-    return parts;
+    std::vector<std::string> names;
+    for (const std::filesystem::path& part : path.relative_path())
+        if (!part.empty() && part != ".")
+            names.push_back(part.native());
+    ahead.insert(ahead.end(), names.rbegin(), names.rend());
 }
 
-std::string join(const std::string& folder, const std::string& name)
-{
-    if (folder.empty())
-        return name;
-    return folder.ends_with('/') ? folder + name : folder + '/' + name;
-}
+struct resolved {
+    target file;
+    struct stat found {};
+};
 
-// The folder that holds `folder`, which has no links in it.
-std::string parentof(const std::string& folder)
+// Walks the path as an open for output would, following every link on the way,
+// also to a file that does not exist yet; each folder is opened through the one
+// before it.
+resolved resolve(const std::string& path)
 {
-    if (folder.empty() || folder == ".." || folder.ends_with("/.."))
-        return join(folder, "..");
-    const auto cut = folder.rfind('/');
-    if (cut == std::string::npos)
-        return "";
-    return cut == 0 ? "/" : folder.substr(0, cut);
-}
-
-// The kernel's rule for links in shared folders (fs.protected_symlinks), kept
-// whatever the system is set to, since the save follows links itself: a link in
-// a sticky folder that anyone may write is followed only for its owner, or when
-// it is the folder owner's. Otherwise anyone could make another user's save
-// overwrite a file of that user's.
-void refuseplanted(const std::string& folder, const struct stat& link)
-{
-    struct stat shared;
-    if (stat(folder.empty() ? "." : folder.c_str(), &shared) != 0)
-        fail(errno);
-    const bool open = (shared.st_mode & S_ISVTX) != 0 && (shared.st_mode & S_IWOTH) != 0;
-    if (open && link.st_uid != geteuid() && link.st_uid != shared.st_uid)
-        fail(EACCES);
-}
-
-// The file an open for output would write, following every link on the way, in
-// the folders as at the end, even to a file that does not exist yet. `found`
-// receives its status; `exists` is false when there is nothing there.
-std::string finaltarget(const std::string& path, struct stat& found, bool& exists)
-{
-    std::string reached = path.starts_with('/') ? "/" : ""; // free of links
-    std::vector<std::string> ahead = partsof(path);
+    const std::filesystem::path given(path);
+    resolved at;
+    at.file.folder = openfolder(AT_FDCWD, given.is_absolute() ? "/" : ".");
+    std::vector<std::string> ahead;
+    pushnames(given, ahead);
     int links = 0;
-    while (!ahead.empty()) {
+    for (;;) {
+        // What is left names a folder: a link to ".", or a last "..".
+        if (ahead.empty())
+            throw std::system_error(fileerror::isfolder);
         const std::string name = std::move(ahead.back());
         ahead.pop_back();
+        const int folder = fd(at.file.folder);
         if (name == "..") {
-            reached = parentof(reached);
+            at.file.folder = openfolder(folder, "..");
             continue;
         }
-        const std::string next = join(reached, name);
-        if (lstat(next.c_str(), &found) != 0) {
+        if (calls().stat(folder, name.c_str(), &at.found) != 0) {
             if (errno != ENOENT || !ahead.empty())
                 fail(errno);
-            exists = false;
-            return next;
+            at.file.name = name;
+            return at;
         }
-        if (S_ISLNK(found.st_mode)) {
+        if (S_ISLNK(at.found.st_mode)) {
             if (++links > maxlinks)
                 fail(ELOOP);
-            refuseplanted(reached, found);
-            const std::string linked = readlink(next, found.st_size);
-            if (linked.starts_with('/'))
-                reached = "/";
-            const std::vector<std::string> more = partsof(linked);
-            ahead.insert(ahead.end(), more.begin(), more.end());
+            refuseplanted(folder, at.found);
+            const std::filesystem::path linked = readlink(folder, name, at.found.st_size);
+            if (linked.is_absolute())
+                at.file.folder = openfolder(AT_FDCWD, "/");
+            pushnames(linked, ahead);
             continue;
         }
-        if (!ahead.empty() && !S_ISDIR(found.st_mode))
-            fail(ENOTDIR);
-        reached = next;
+        if (ahead.empty()) {
+            at.file.name = name;
+            at.file.exists = true;
+            return at;
+        }
+        at.file.folder = openfolder(folder, name);
     }
-    // A last ".." leaves `found` describing what came before it.
-    if (lstat(reached.empty() ? "." : reached.c_str(), &found) != 0)
-        fail(errno);
-    exists = true;
-    return reached;
 }
 
 // True when the file carries what a new file in its place would lack: an access
 // control list or any other extended attribute but a security label, which the
-// system gives every file. Where the answer is unsure, it counts as carrying one.
-bool carriesattributes(const std::string& path)
+// system gives every file. Asked through the held folder's entry in /proc;
+// where the answer is unsure, it counts as carrying one.
+bool carriesattributes(const target& file)
 {
-#ifdef __linux__
-    const ssize_t size = llistxattr(path.c_str(), nullptr, 0);
+    const std::string path = "/proc/self/fd/" + std::to_string(file.folder.get()) + '/' + file.name;
+    const ssize_t size = calls().xattrs(path.c_str(), nullptr, 0);
     if (size < 0)
         return errno != ENOTSUP && errno != ENOSYS;
     std::string names(static_cast<std::size_t>(size), '\0');
-    const ssize_t length = llistxattr(path.c_str(), names.data(), names.size());
+    const ssize_t length = calls().xattrs(path.c_str(), names.data(), names.size());
     if (length < 0)
         return true;
     names.resize(static_cast<std::size_t>(length));
@@ -225,10 +236,6 @@ bool carriesattributes(const std::string& path)
         start = end + 1;
     }
     return false;
-#else
-    (void)path;
-    return false;
-#endif
 }
 
 void writeall(int descriptor, std::string_view bytes)
@@ -244,12 +251,12 @@ void writeall(int descriptor, std::string_view bytes)
     }
 }
 
-// The file's bytes, or a refusal (ENOMEM) where they do not fit in memory.
-std::string readall(int descriptor, off_t size)
+// Up to `size` bytes from the start; fewer where the file is shorter.
+std::string readall(int descriptor, std::size_t size)
 {
     std::string bytes;
     try {
-        bytes.resize(static_cast<std::size_t>(size));
+        bytes.resize(size);
     } catch (const std::bad_alloc&) {
         fail(ENOMEM);
     }
@@ -269,182 +276,22 @@ std::string readall(int descriptor, off_t size)
     return bytes;
 }
 
-// A file the save opened: closed when the save is done with it, and the name it
-// was given removed again unless the file took its place. A close that fails is
-// no failed save: it comes after the flush, which has put the bytes on disk, and
-// Linux closes the file all the same.
-class openfile {
-public:
-    explicit openfile(int descriptor)
-        : descriptor_(descriptor)
-    {
-    }
-    ~openfile()
-    {
-        if (descriptor_ >= 0)
-            calls().close(descriptor_);
-        if (!name_.empty())
-            calls().unlink(name_.c_str());
-    }
-    openfile(openfile&& other) noexcept
-        : descriptor_(std::exchange(other.descriptor_, -1))
-        , name_(std::move(other.name_))
-    {
-        other.name_.clear();
-    }
-    openfile(const openfile&) = delete;
-    openfile& operator=(const openfile&) = delete;
-    openfile& operator=(openfile&&) = delete;
-
-    int descriptor() const { return descriptor_; }
-    const std::string& name() const { return name_; }
-    void named(std::string name) { name_ = std::move(name); }
-    // The name is the file's own now, to stay.
-    void keepname() { name_.clear(); }
-
-    void renameto(const std::string& path)
-    {
-        if (calls().rename(name_.c_str(), path.c_str()) != 0)
-            fail(errno);
-        name_.clear();
-    }
-
-private:
-    int descriptor_;
-    std::string name_;
-};
-
-// Temporary files of Kelmora's own are named .kelmora-XXXXXXXX.tmp, with eight
-// hexadecimal digits.
-constexpr std::string_view temporaryprefix = ".kelmora-", temporarysuffix = ".tmp";
-constexpr std::size_t temporarydigits = 8;
-
-std::string temporaryname(const std::string& folder)
-{
-    static std::mt19937 random{std::random_device{}()};
-    char digits[temporarydigits + 1];
-    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
-    return join(folder, std::string(temporaryprefix) + digits + std::string(temporarysuffix));
-}
-
-bool istemporaryname(std::string_view name)
-{
-    if (name.size() != temporaryprefix.size() + temporarydigits + temporarysuffix.size()
-        || !name.starts_with(temporaryprefix) || !name.ends_with(temporarysuffix))
-        return false;
-    const std::string_view digits = name.substr(temporaryprefix.size(), temporarydigits);
-    return std::all_of(
-        digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
-// A fresh file in `folder`, opened for the save alone. Where the system allows,
-// it has no name until it is complete, so a save killed before then leaves
-// nothing behind; the link to it under /proc names it later. Elsewhere it is
-// made under a temporary name, exclusively, so that no other file is ever opened
-// by mistake. Either way it is locked while the save holds it, so that the next
-// save in the folder can tell a named one of a killed save from another save's.
-// Its permissions follow the system's rule for new files (0666 less the umask),
-// as a plain open would give.
-openfile createtemporary(const std::string& folder)
-{
-#ifdef O_TMPFILE
-    if (allowed("/proc/self/fd", X_OK)) {
-        const int descriptor = calls().open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            (void)calls().lock(descriptor, LOCK_EX | LOCK_NB);
-            return openfile(descriptor);
-        }
-        // Refused by a file system or a kernel without nameless files.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-            fail(errno);
-    }
-#endif
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string path = temporaryname(folder);
-        const int descriptor = calls().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            openfile made(descriptor);
-            made.named(std::move(path));
-            (void)calls().lock(descriptor, LOCK_EX | LOCK_NB);
-            return made;
-        }
-        if (errno != EEXIST)
-            fail(errno);
-    }
-    fail(EEXIST);
-}
-
-// Gives the complete nameless file a name: `path` itself for a new file, which
-// then needs no rename; otherwise a temporary name beside it.
-void givename(openfile& file, const std::string& path, bool exists)
-{
-    const std::string self = "/proc/self/fd/" + std::to_string(file.descriptor());
-    if (!exists) {
-        if (calls().link(self.c_str(), path.c_str()) == 0) {
-            file.named(path);
-            return;
-        }
-        if (errno != EEXIST) // made by someone else meanwhile: replaced as an earlier file
-            fail(errno);
-    }
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string temporary = temporaryname(folderof(path));
-        if (calls().link(self.c_str(), temporary.c_str()) == 0) {
-            file.named(std::move(temporary));
-            return;
-        }
-        if (errno != EEXIST)
-            fail(errno);
-    }
-    fail(EEXIST);
-}
-
-// Removes what saves in `folder` that were killed left behind: temporary files
-// of the saving user's that no save holds locked any more.
-void sweep(const std::string& folder)
-{
-    DIR* listing = opendir(folder.c_str());
-    if (listing == nullptr)
-        return;
-    while (const dirent* entry = readdir(listing)) {
-        if (!istemporaryname(entry->d_name))
-            continue;
-        const std::string path = join(folder, entry->d_name);
-        const int descriptor = calls().open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-        if (descriptor < 0)
-            continue;
-        struct stat found;
-        if (fstat(descriptor, &found) == 0 && S_ISREG(found.st_mode) && found.st_uid == geteuid()
-            && calls().lock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            calls().unlink(path.c_str());
-        calls().close(descriptor);
-    }
-    closedir(listing);
-}
-
-// Makes a rename survive a power cut. Some file systems cannot flush a folder;
-// the new file is in place by then, so that is not a failed save.
-void flushfolder(const std::string& folder)
-{
-    const int descriptor = calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (descriptor < 0)
-        return;
-    (void)calls().flush(descriptor);
-    calls().close(descriptor);
-}
-
-// Waits for another save of the same file, which is done in milliseconds; a lock
-// held for longer is another program's, and the save is refused rather than
-// left hanging on it. A file system that keeps no locks is written unlocked.
-void lockalone(int descriptor)
+// Takes the file for this save alone, waiting for another save of it, which is
+// done in milliseconds; a lock held for longer is another program's, and the
+// save is refused rather than left hanging on it. A file system that keeps no
+// locks is written unlocked. Gives false when `patient` is not and the lock is
+// held.
+bool lockalone(int descriptor, bool patient)
 {
     for (int waited = 0;; ++waited) {
         if (calls().lock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            return;
+            return true;
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK)
-            return;
+            return true;
+        if (!patient)
+            return false;
         if (waited == 100)
             fail(EWOULDBLOCK);
         const timespec pause{0, 10'000'000};
@@ -452,33 +299,46 @@ void lockalone(int descriptor)
     }
 }
 
-// Claims the disk space for `size` bytes before any old byte is touched, without
-// changing the file's size, so a full disk is found while the file is as it was.
-// Not every file system can (ext2, FAT, many network and FUSE ones).
-void reserve(int descriptor, off_t size)
+// The temporary file's name: the file's own, hidden, with Kelmora's ending, cut
+// short where the whole would be longer than a name may be. The next save of
+// the same file finds what a killed save left under it.
+std::string temporaryname(const std::string& name)
 {
-    if (size > 0 && calls().reserve(descriptor, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    constexpr std::string_view ending = ".kelmora";
+    constexpr std::size_t longest = 255;
+    return '.' + name.substr(0, longest - 1 - ending.size()) + std::string(ending);
+}
+
+// Removes a temporary file of that name that no save holds any more, as a
+// killed save leaves it; gives false while another save holds it.
+bool clearleftover(int folder, const std::string& name)
+{
+    const int opened = calls().open(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+    if (opened < 0) {
+        if (errno == ENOENT)
+            return true;
         fail(errno);
-}
-
-// After a failed write in place: the earlier bytes again, written from the
-// start of the emptied file. Where even emptying it fails, the beginning of the
-// new bytes stays rather than the earlier bytes over them. The failure that led
-// here is the one reported, whatever happens now.
-void giveback(int descriptor, const std::string& earlier) noexcept
-{
-    try {
-        if (calls().truncate(descriptor, 0) != 0)
-            return;
-        writeall(descriptor, earlier);
-        (void)calls().flush(descriptor);
-    } catch (const std::system_error&) {
     }
+    const handle leftover(opened);
+    const struct stat found = statof(opened);
+    if (!S_ISREG(found.st_mode) || found.st_uid != geteuid())
+        fail(EEXIST);
+    if (!lockalone(opened, false))
+        return false;
+    if (calls().unlink(folder, name.c_str()) != 0 && errno != ENOENT)
+        fail(errno);
+    return true;
 }
 
-bool roomless(const std::system_error& failure)
+// Makes a rename survive a power cut. Some file systems cannot flush a folder;
+// the new file is in place by then, so that is not a failed save.
+void flushfolder(int folder)
 {
-    return isreason(failure, ENOSPC) || isreason(failure, EDQUOT) || isreason(failure, ENAMETOOLONG);
+    const int opened = calls().open(folder, ".", O_RDONLY | O_DIRECTORY, 0);
+    if (opened < 0)
+        return;
+    const handle held(opened);
+    (void)calls().flush(opened);
 }
 
 } // namespace
@@ -488,100 +348,180 @@ bool isseparator(char c)
     return c == '/';
 }
 
-destination examine(const std::string& path)
+bool noroom(const std::error_code& reason)
 {
-    struct stat found;
-    bool exists = false;
-    destination file{finaltarget(path, found, exists), exists};
-    if (!exists)
-        return file;
-    refuseunlessfile(found.st_mode);
-    if (!allowed(file.path, W_OK))
+    return reason == std::error_code(ENOSPC, std::generic_category())
+        || reason == std::error_code(EDQUOT, std::generic_category())
+        || reason == std::error_code(ENAMETOOLONG, std::generic_category());
+}
+
+target examine(const std::string& path)
+{
+    resolved at = resolve(path);
+    target& file = at.file;
+    if (!file.exists)
+        return std::move(file);
+    refuseunlessfile(at.found.st_mode);
+    const int folder = fd(file.folder);
+    if (calls().access(folder, file.name.c_str(), W_OK) != 0)
         fail(errno);
-    file.kept = found.st_mode & 07777;
+    file.keep = at.found.st_mode & 07777;
 
     // A rename is invisible only for the user's own file (owner and group) with
     // no other name and nothing a new file would lack, in a folder that is not
     // sticky, gives new files the user's group and lets the user make and
     // rename files.
-    const std::string folder = folderof(file.path);
-    struct stat parent;
-    const bool replaceable = found.st_nlink == 1 && found.st_uid == geteuid() && found.st_gid == getegid()
-        && stat(folder.c_str(), &parent) == 0 && (parent.st_mode & S_ISVTX) == 0
-        && ((parent.st_mode & S_ISGID) == 0 || parent.st_gid == found.st_gid) && allowed(folder, W_OK | X_OK)
-        && !carriesattributes(file.path);
-    file.inplace = !replaceable;
-    return file;
+    const struct stat parent = statof(folder);
+    file.replaceable = at.found.st_nlink == 1 && at.found.st_uid == geteuid() && at.found.st_gid == getegid()
+        && (parent.st_mode & S_ISVTX) == 0 && ((parent.st_mode & S_ISGID) == 0 || parent.st_gid == at.found.st_gid)
+        && calls().access(folder, ".", W_OK | X_OK) == 0 && !carriesattributes(file);
+    return std::move(file);
 }
 
-void replace(const destination& file, std::string_view bytes)
+// Made exclusively, so that no other file is ever opened by mistake, and locked
+// while the save holds it, so that the next save of the file can tell a killed
+// save's leftover (removed) from another save at work (waited for). Its
+// permissions follow the system's rule for new files (0666 less the umask), as
+// a plain open would give, or the earlier file's.
+tempfile::tempfile(const target& file)
+    : file_(file)
+    , name_(temporaryname(file.name))
 {
-    const std::string folder = folderof(file.path);
-    try {
-        openfile temporary = createtemporary(folder);
-        if (file.exists)
-            (void)fchmod(temporary.descriptor(), static_cast<mode_t>(file.kept));
-        writeall(temporary.descriptor(), bytes);
-        if (calls().flush(temporary.descriptor()) != 0)
+    const int folder = fd(file.folder);
+    for (int waited = 0;; ++waited) {
+        const int made = calls().open(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+        if (made >= 0) {
+            handle_ = handle(made);
+            break;
+        }
+        if (errno != EEXIST)
             fail(errno);
-        if (temporary.name().empty())
-            givename(temporary, file.path, file.exists);
-        // Still open, and so still locked, until it is in place: the next save
-        // in the folder would take it for a killed save's otherwise.
-        if (temporary.name() == file.path)
-            temporary.keepname();
-        else
-            temporary.renameto(file.path);
-    } catch (const std::system_error& failure) {
-        if (!file.exists || !roomless(failure))
-            throw;
-        overwrite(file, bytes);
-        return;
+        if (clearleftover(folder, name_))
+            continue;
+        if (waited == 100)
+            fail(EWOULDBLOCK);
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
     }
-    flushfolder(folder);
-    sweep(folder);
+    (void)lockalone(fd(handle_), false);
+    if (file.exists && calls().chmod(fd(handle_), static_cast<mode_t>(file.keep)) != 0) {
+        const int error = errno;
+        (void)calls().unlink(folder, name_.c_str());
+        fail(error);
+    }
 }
 
-void overwrite(const destination& file, std::string_view bytes)
+// The name is removed only while it is still this file's: one removed as a
+// killed save's has the name of another save's file now.
+tempfile::~tempfile()
 {
-    // The path is the end of any links already, so a link put in its place
-    // since is refused rather than followed; and non-blocking, so a named pipe
-    // put there cannot hang the save: it is refused below. The earlier bytes
-    // are read to be given back on a failure; a file the user may write but
-    // not read cannot have them back.
-    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    bool readable = true;
-    int descriptor = calls().open(file.path.c_str(), O_RDWR | flags, 0);
-    if (descriptor < 0 && errno == EACCES) {
-        readable = false;
-        descriptor = calls().open(file.path.c_str(), O_WRONLY | flags, 0);
-    }
-    if (descriptor < 0)
-        fail(errno);
-    openfile target(descriptor);
     struct stat found;
-    if (fstat(descriptor, &found) != 0)
-        fail(errno);
-    refuseunlessfile(found.st_mode);
+    if (!placed_ && calls().stat(fd(handle_), "", &found) == 0 && found.st_nlink > 0)
+        (void)calls().unlink(fd(file_.folder), name_.c_str());
+    handle_.close();
+}
 
-    // Emptied before the new bytes go in, as an open for output does: a save
-    // cut short at any point leaves the old bytes or a beginning of the new
-    // ones, never new bytes followed by old ones.
-    lockalone(descriptor);
-    const std::optional<std::string> earlier
-        = readable ? std::optional(readall(descriptor, found.st_size)) : std::nullopt;
-    reserve(descriptor, static_cast<off_t>(bytes.size()));
-    try {
-        if (calls().truncate(descriptor, 0) != 0)
-            fail(errno);
-        writeall(descriptor, bytes);
-    } catch (const std::system_error&) {
-        if (earlier)
-            giveback(descriptor, *earlier);
-        throw;
-    }
-    if (calls().flush(descriptor) != 0)
+void tempfile::write(std::string_view bytes)
+{
+    writeall(fd(handle_), bytes);
+}
+
+void tempfile::flush()
+{
+    if (calls().flush(fd(handle_)) != 0)
         fail(errno);
+}
+
+// Still open, and so still locked, until it is in place: the next save of the
+// file would take it for a killed save's otherwise.
+void tempfile::place()
+{
+    // Removed as a killed save's before it was locked: it is no longer the
+    // temporary file, and the rename would move another save's.
+    if (statof(fd(handle_)).st_nlink == 0)
+        fail(ENOENT);
+    if (calls().rename(fd(file_.folder), name_.c_str(), file_.name.c_str()) != 0)
+        fail(errno);
+    placed_ = true;
+    flushfolder(fd(file_.folder));
+}
+
+// Never following a link, so a link put in the file's place since is refused
+// rather than followed; and non-blocking, so a named pipe put there cannot hang
+// the save: it is refused by its kind.
+samefile::samefile(const target& file)
+{
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    const int folder = fd(file.folder);
+    int opened = calls().open(folder, file.name.c_str(), O_RDWR | flags, 0);
+    if (opened < 0 && errno == EACCES) {
+        readable_ = false;
+        opened = calls().open(folder, file.name.c_str(), O_WRONLY | flags, 0);
+    }
+    if (opened < 0)
+        fail(errno);
+    handle_ = handle(opened);
+    const struct stat found = statof(opened);
+    refuseunlessfile(found.st_mode);
+    size_ = static_cast<std::uint64_t>(found.st_size);
+    (void)lockalone(opened, true);
+}
+
+std::optional<std::string> samefile::read()
+{
+    if (!readable_)
+        return std::nullopt;
+    if (size_ > SIZE_MAX)
+        fail(ENOMEM);
+    return readall(fd(handle_), static_cast<std::size_t>(size_));
+}
+
+// Not every file system can (ext2, FAT, many network and FUSE ones).
+void samefile::reserve(std::size_t size)
+{
+    if (size > 0 && calls().reserve(fd(handle_), static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP
+        && errno != ENOSYS)
+        fail(errno);
+}
+
+void samefile::empty()
+{
+    if (calls().truncate(fd(handle_), 0) != 0)
+        fail(errno);
+}
+
+void samefile::write(std::string_view bytes)
+{
+    writeall(fd(handle_), bytes);
+}
+
+void samefile::flush()
+{
+    if (calls().flush(fd(handle_)) != 0)
+        fail(errno);
+}
+
+std::string readsmall(const std::string& path, std::size_t limit)
+{
+    const int opened = calls().open(AT_FDCWD, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    if (opened < 0) {
+        const int error = errno;
+        // A socket cannot be opened at all; its kind says more than the system's reason.
+        struct stat found;
+        if (error == ENXIO && calls().stat(AT_FDCWD, path.c_str(), &found) == 0)
+            refuseunlessfile(found.st_mode);
+        fail(error);
+    }
+    const handle file(opened);
+    const struct stat found = statof(opened);
+    refuseunlessfile(found.st_mode);
+    if (static_cast<std::uintmax_t>(found.st_size) > limit)
+        throw std::system_error(fileerror::toolarge);
+    // The file may grow while it is read: one byte past the limit tells.
+    std::string bytes = readall(opened, limit + 1);
+    if (bytes.size() > limit)
+        throw std::system_error(fileerror::toolarge);
+    return bytes;
 }
 
 } // namespace kelmora::fileops

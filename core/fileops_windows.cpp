@@ -1,17 +1,22 @@
-// Kelmora: saving on Windows. Paths are bytes in the ANSI code page, as the
-// C library's fopen reads them, so every call here is an "A" function.
+// Kelmora: the system's part of saving and reading on Windows. Paths are bytes
+// in the ANSI code page, as the C library's fopen reads them, so every call is
+// an "A" function, and paths are cut as bytes rather than through
+// std::filesystem::path, which would convert them.
+//
+// What Windows can promise about the folder: it is held open for the whole save
+// without sharing its deletion, so nobody can delete, rename or move it, or put
+// a link in its place, until the save is done. What it cannot: its documented
+// calls make files by whole paths, not relative to a held folder, so a folder
+// above the held one is still named by text; a junction put there on the way is
+// a change only its owner or an administrator can make.
 #include "core/fileops.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <new>
-#include <optional>
-#include <random>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
-#include "core/batsave.h"
+#include "core/fileerror.h"
 #include "core/fileops_windows.h"
 
 namespace kelmora::fileops {
@@ -19,9 +24,16 @@ namespace kelmora::fileops {
 systemcalls& calls()
 {
     static systemcalls table{
-        .open
-        = [](const char* path, DWORD access, DWORD share, DWORD disposition,
-              DWORD attributes) { return CreateFileA(path, access, share, nullptr, disposition, attributes, nullptr); },
+        .open = [](const char* path, DWORD access, DWORD share, DWORD disposition,
+                    DWORD flags) { return CreateFileA(path, access, share, nullptr, disposition, flags, nullptr); },
+        .attributes = [](const char* path) { return GetFileAttributesA(path); },
+        .setattributes = [](const char* path, DWORD attributes) { return SetFileAttributesA(path, attributes); },
+        .type = [](HANDLE file) { return GetFileType(file); },
+        .describe
+        = [](HANDLE file,
+              BY_HANDLE_FILE_INFORMATION* information) { return GetFileInformationByHandle(file, information); },
+        .finalpath = [](HANDLE file, char* path,
+                         DWORD size) { return GetFinalPathNameByHandleA(file, path, size, FILE_NAME_NORMALIZED); },
         .read
         = [](HANDLE file, void* bytes, DWORD count, DWORD* got) { return ReadFile(file, bytes, count, got, nullptr); },
         .write = [](HANDLE file, const void* bytes, DWORD count,
@@ -50,123 +62,125 @@ systemcalls& calls()
     return table;
 }
 
+handle::handle(handle&& other) noexcept
+    : native_(std::exchange(other.native_, -1))
+{
+}
+
+handle& handle::operator=(handle&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        native_ = std::exchange(other.native_, -1);
+    }
+    return *this;
+}
+
+void handle::close() noexcept
+{
+    if (native_ != -1)
+        (void)calls().close(reinterpret_cast<HANDLE>(std::exchange(native_, -1)));
+}
+
 namespace {
 
-// Windows' own error codes with Windows' own wording, so a refused name keeps
-// its real reason; the common ones also compare equal to std::errc values.
-class windowscategory : public std::error_category {
-public:
-    const char* name() const noexcept override { return "windows"; }
-    std::string message(int code) const override
-    {
-        char text[512];
-        DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-            static_cast<DWORD>(code), 0, text, sizeof text, nullptr);
-        while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' '))
-            --length;
-        if (length == 0)
-            return "Windows error " + std::to_string(code);
-        return std::string(text, length);
-    }
-    std::error_condition default_error_condition(int code) const noexcept override
-    {
-        switch (code) {
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-            return std::errc::permission_denied;
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-            return std::errc::no_such_file_or_directory;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return std::errc::no_space_on_device;
-        case ERROR_INVALID_NAME:
-            return std::errc::invalid_argument;
-        case ERROR_IO_DEVICE:
-            return std::errc::io_error;
-        case ERROR_FILENAME_EXCED_RANGE:
-            return std::errc::filename_too_long;
-        case ERROR_NOT_SUPPORTED:
-            return std::errc::not_supported;
-        }
-        return {code, *this};
-    }
-};
-
-const std::error_category& windowserrors()
-{
-    static const windowscategory category;
-    return category;
-}
-
+// Windows' own codes and words: std::system_category() gives FormatMessage's.
 [[noreturn]] void fail(DWORD error = GetLastError())
 {
-    throw std::system_error(static_cast<int>(error), windowserrors());
+    throw std::system_error(static_cast<int>(error), std::system_category());
 }
 
-bool isreason(const std::system_error& failure, DWORD error)
+HANDLE native(const handle& held)
 {
-    return failure.code() == std::error_code(static_cast<int>(error), windowserrors());
+    return reinterpret_cast<HANDLE>(held.get());
 }
+
+handle opened(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags)
+{
+    const HANDLE made = calls().open(path.c_str(), access, share, disposition, flags);
+    if (made == INVALID_HANDLE_VALUE)
+        fail();
+    return handle(reinterpret_cast<std::intptr_t>(made));
+}
+
+constexpr DWORD shareall = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::string folderof(const std::string& path)
 {
     const auto cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? "." : path.substr(0, cut);
+    if (cut == std::string::npos)
+        return ".";
+    // "C:" alone would be the drive's current folder, not its root.
+    return cut == 0 || path[cut - 1] == ':' ? path.substr(0, cut + 1) : path.substr(0, cut);
 }
 
-// A handle the save opened: closed when the save is done with it, and the file
-// deleted again when it is a temporary one that did not take the file's place.
-class openfile {
-public:
-    openfile(std::string path, HANDLE handle, bool temporary)
-        : path_(std::move(path))
-        , handle_(handle)
-        , temporary_(temporary)
-    {
-    }
-    ~openfile()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            calls().close(handle_);
-        if (temporary_)
-            calls().remove(path_.c_str());
-    }
-    openfile(openfile&& other) noexcept
-        : path_(std::move(other.path_))
-        , handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE))
-        , temporary_(std::exchange(other.temporary_, false))
-    {
-    }
-    openfile(const openfile&) = delete;
-    openfile& operator=(const openfile&) = delete;
-    openfile& operator=(openfile&&) = delete;
+std::string nameof(const std::string& path)
+{
+    const auto cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
 
-    HANDLE handle() const { return handle_; }
-    const std::string& path() const { return path_; }
-    // The temporary file took the file's place.
-    void tookplace() { temporary_ = false; }
+// Held without sharing its deletion for as long as the save runs.
+handle holdfolder(const std::string& path)
+{
+    return opened(folderof(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS);
+}
 
-    // A close that fails is no failed save: it comes after the flush, which has
-    // put the bytes on disk.
-    void close()
-    {
-        calls().close(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
+BY_HANDLE_FILE_INFORMATION describe(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!calls().describe(file, &information))
+        fail();
+    return information;
+}
+
+// A device (CON, NUL, COM1) or a pipe is refused by its kind, before any read
+// or write could wait on it.
+void refuseunlessfile(HANDLE file)
+{
+    SetLastError(NO_ERROR);
+    switch (calls().type(file)) {
+    case FILE_TYPE_DISK:
+        if (describe(file).dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            throw std::system_error(fileerror::isfolder);
+        return;
+    case FILE_TYPE_CHAR:
+        throw std::system_error(fileerror::isdevice);
+    case FILE_TYPE_PIPE:
+        throw std::system_error(fileerror::ispipe);
     }
+    if (GetLastError() != NO_ERROR)
+        fail();
+    throw std::system_error(fileerror::notafile);
+}
 
-private:
-    std::string path_;
-    HANDLE handle_;
-    bool temporary_;
-};
+// The file a symbolic link (or another reparse point) finally leads to. One that
+// leads nowhere is refused with the system's reason: Windows makes no file
+// through it.
+std::string finalpath(const std::string& path)
+{
+    const handle file = opened(path, FILE_READ_ATTRIBUTES, shareall, OPEN_EXISTING, 0);
+    char final[MAX_PATH + 16];
+    const DWORD length = calls().finalpath(native(file), final, sizeof final);
+    if (length == 0)
+        fail();
+    if (length >= sizeof final)
+        fail(ERROR_FILENAME_EXCED_RANGE);
+    const std::string found(final, length);
+    if (found.starts_with("\\\\?\\UNC\\"))
+        return "\\" + found.substr(7);
+    if (found.starts_with("\\\\?\\"))
+        return found.substr(4);
+    return found;
+}
 
-void writeall(HANDLE handle, std::string_view bytes)
+void writeall(HANDLE file, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 0x40000000));
         DWORD written = 0;
-        if (!calls().write(handle, bytes.data(), chunk, &written))
+        if (!calls().write(file, bytes.data(), chunk, &written))
             fail();
         if (written == 0)
             fail(ERROR_WRITE_FAULT);
@@ -174,20 +188,15 @@ void writeall(HANDLE handle, std::string_view bytes)
     }
 }
 
-// The file's bytes, or a refusal where they do not fit in memory.
-std::string readall(HANDLE handle, LONGLONG size)
+// Up to `size` bytes from where the file stands; fewer where it is shorter.
+std::string readall(HANDLE file, std::size_t size)
 {
-    std::string bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        fail(ERROR_NOT_ENOUGH_MEMORY);
-    }
+    std::string bytes(size, '\0');
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - offset, 0x40000000));
         DWORD got = 0;
-        if (!calls().read(handle, bytes.data() + offset, chunk, &got))
+        if (!calls().read(file, bytes.data() + offset, chunk, &got))
             fail();
         if (got == 0)
             break;
@@ -197,142 +206,14 @@ std::string readall(HANDLE handle, LONGLONG size)
     return bytes;
 }
 
-// Temporary files of Kelmora's own are named kelmora-XXXXXXXX.tmp, with eight
-// hexadecimal digits.
-constexpr std::string_view temporaryprefix = "kelmora-", temporarysuffix = ".tmp";
-constexpr std::size_t temporarydigits = 8;
-
-std::string temporaryname(const std::string& folder)
+std::uint64_t lengthof(const BY_HANDLE_FILE_INFORMATION& information)
 {
-    static std::mt19937 random{std::random_device{}()};
-    char digits[temporarydigits + 1];
-    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
-    return folder + '\\' + std::string(temporaryprefix) + digits + std::string(temporarysuffix);
-}
-
-bool istemporaryname(std::string_view name)
-{
-    if (name.size() != temporaryprefix.size() + temporarydigits + temporarysuffix.size()
-        || !name.starts_with(temporaryprefix) || !name.ends_with(temporarysuffix))
-        return false;
-    const std::string_view digits = name.substr(temporaryprefix.size(), temporarydigits);
-    return std::all_of(
-        digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
-// A fresh file beside the one it will replace, made exclusively so that no other
-// file is ever opened by mistake, hidden and left out of the search index while
-// it is a temporary one. Held without sharing, so no other save can take it.
-openfile createtemporary(const std::string& folder)
-{
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string path = temporaryname(folder);
-        const HANDLE handle = calls().open(
-            path.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-        if (handle != INVALID_HANDLE_VALUE)
-            return openfile(std::move(path), handle, true);
-        if (GetLastError() != ERROR_FILE_EXISTS)
-            fail();
-    }
-    fail(ERROR_FILE_EXISTS);
-}
-
-// Removes what saves in `folder` that were killed left behind: temporary files
-// of Kelmora's own that no save holds open any more (one that is held cannot be
-// deleted).
-void sweep(const std::string& folder)
-{
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "\\kelmora-*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (istemporaryname(found.cFileName) && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-            calls().remove((folder + '\\' + found.cFileName).c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    return (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
 }
 
 // The attributes a program may set on a file.
 constexpr DWORD settable = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED
     | FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_TEMPORARY;
-
-// Puts the complete temporary file in the existing file's place, so that the
-// file keeps its attributes, security, creation time and other streams. The
-// earlier file stays under a temporary name until the new one is in place.
-void replaceexisting(openfile& temporary, const destination& file)
-{
-    const std::string backup = temporaryname(folderof(file.path));
-    if (!calls().replace(file.path.c_str(), temporary.path().c_str(), backup.c_str())) {
-        const DWORD error = GetLastError();
-        // Moved aside, but the new file could not take its place: the earlier
-        // file comes back.
-        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-            MoveFileExA(backup.c_str(), file.path.c_str(), MOVEFILE_WRITE_THROUGH);
-        fail(error);
-    }
-    temporary.tookplace();
-    SetFileAttributesA(file.path.c_str(), (file.kept & settable) ? (file.kept & settable) : FILE_ATTRIBUTE_NORMAL);
-    calls().remove(backup.c_str());
-}
-
-// The file a symbolic link (or another reparse point) finally leads to. One that
-// leads nowhere is refused with the system's reason: Windows makes no file
-// through it.
-std::string finalpath(const std::string& path)
-{
-    const HANDLE handle = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        fail();
-    char final[MAX_PATH + 16];
-    const DWORD length = GetFinalPathNameByHandleA(handle, final, sizeof final, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    const DWORD error = GetLastError();
-    CloseHandle(handle);
-    if (length == 0)
-        fail(error);
-    if (length >= sizeof final)
-        fail(ERROR_FILENAME_EXCED_RANGE);
-    std::string found(final, length);
-    if (found.starts_with("\\\\?\\UNC\\"))
-        return "\\" + found.substr(7);
-    if (found.starts_with("\\\\?\\"))
-        return found.substr(4);
-    return found;
-}
-
-// Claims the disk space for `size` bytes before any old byte is touched, without
-// changing the file's size, so a full disk is found while the file is as it was.
-// Never below the file's size: an allocation under it would cut the file.
-void reserve(HANDLE handle, LONGLONG size, LONGLONG current)
-{
-    if (!calls().reserve(handle, std::max(size, current))) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
-            fail(error);
-    }
-}
-
-// After a failed write in place: the earlier bytes again, written from the
-// start of the emptied file. Where even emptying it fails, the beginning of the
-// new bytes stays rather than the earlier bytes over them. The failure that led
-// here is the one reported, whatever happens now.
-void giveback(HANDLE handle, const std::string& earlier) noexcept
-{
-    try {
-        if (!calls().truncate(handle, 0))
-            return;
-        writeall(handle, earlier);
-        (void)calls().flush(handle);
-    } catch (const std::system_error&) {
-    }
-}
-
-bool roomless(const std::system_error& failure)
-{
-    return isreason(failure, ERROR_DISK_FULL) || isreason(failure, ERROR_HANDLE_DISK_FULL)
-        || isreason(failure, ERROR_FILENAME_EXCED_RANGE) || isreason(failure, ERROR_ACCESS_DENIED);
-}
 
 } // namespace
 
@@ -341,18 +222,25 @@ bool isseparator(char c)
     return c == '\\' || c == '/';
 }
 
-destination examine(const std::string& path)
+bool noroom(const std::error_code& reason)
 {
-    destination file{path};
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    for (const DWORD error : {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL, ERROR_FILENAME_EXCED_RANGE, ERROR_ACCESS_DENIED})
+        if (reason == std::error_code(static_cast<int>(error), std::system_category()))
+            return true;
+    return false;
+}
+
+target examine(const std::string& path)
+{
+    target file{holdfolder(path), path};
+    const DWORD attributes = calls().attributes(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
             return file;
-        fail(error);
+        fail();
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        throw std::system_error(saveerror::isfolder);
+        throw std::system_error(fileerror::isfolder);
     // A symbolic link is written through: the file it leads to is the one saved.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         if (const std::string final = finalpath(path); final != path)
@@ -361,97 +249,154 @@ destination examine(const std::string& path)
     // Even an administrator's open for output refuses a read-only file.
     if (attributes & FILE_ATTRIBUTE_READONLY)
         fail(ERROR_ACCESS_DENIED);
+    const handle found = opened(path, FILE_READ_ATTRIBUTES, shareall, OPEN_EXISTING, 0);
+    refuseunlessfile(native(found));
     file.exists = true;
-    file.kept = attributes;
-
-    const HANDLE handle = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        fail();
-    const DWORD type = GetFileType(handle);
-    BY_HANDLE_FILE_INFORMATION information;
-    const BOOL described = GetFileInformationByHandle(handle, &information);
-    const DWORD error = GetLastError();
-    CloseHandle(handle);
-    switch (type) {
-    case FILE_TYPE_DISK:
-        break;
-    case FILE_TYPE_CHAR:
-        throw std::system_error(saveerror::isdevice);
-    case FILE_TYPE_PIPE:
-        throw std::system_error(saveerror::ispipe);
-    default:
-        throw std::system_error(saveerror::notafile);
-    }
-    if (!described)
-        fail(error);
+    file.keep = attributes;
     // A file with other names is written in place, so every name sees the new bytes.
-    file.inplace = information.nNumberOfLinks > 1;
+    file.replaceable = describe(native(found)).nNumberOfLinks == 1;
     return file;
 }
 
-void replace(const destination& file, std::string_view bytes)
+// Made exclusively, hidden and left out of the search index while it is a
+// temporary file, and held without sharing, so that the next save of the file
+// can tell a killed save's leftover (which it can delete) from another save at
+// work (which it waits for).
+tempfile::tempfile(const target& file)
+    : file_(file)
+    , name_(folderof(file.name) + '\\' + '.' + nameof(file.name) + ".kelmora")
 {
-    const std::string folder = folderof(file.path);
-    try {
-        openfile temporary = createtemporary(folder);
-        writeall(temporary.handle(), bytes);
-        if (!calls().flush(temporary.handle()))
-            fail();
-        temporary.close();
-        if (file.exists) {
-            replaceexisting(temporary, file);
-        } else {
-            // A new file has the attributes a plain open gives, not a temporary one's.
-            SetFileAttributesA(temporary.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (!calls().rename(temporary.path().c_str(), file.path.c_str()))
-                fail();
-            temporary.tookplace();
+    for (int waited = 0;; ++waited) {
+        const HANDLE made = calls().open(
+            name_.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+        if (made != INVALID_HANDLE_VALUE) {
+            handle_ = handle(reinterpret_cast<std::intptr_t>(made));
+            return;
         }
-    } catch (const std::system_error& failure) {
-        if (!file.exists || !roomless(failure))
-            throw;
-        overwrite(file, bytes);
-        return;
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            fail();
+        if (calls().remove(name_.c_str()))
+            continue;
+        if (GetLastError() != ERROR_SHARING_VIOLATION && GetLastError() != ERROR_ACCESS_DENIED)
+            fail();
+        if (waited == 100)
+            fail(ERROR_SHARING_VIOLATION);
+        Sleep(10);
     }
-    sweep(folder);
 }
 
-void overwrite(const destination& file, std::string_view bytes)
+tempfile::~tempfile()
 {
-    // Shared for reading only, so a second save of the same file is refused
-    // until this one is done. The earlier bytes are read to be given back on a
-    // failure; a file the user may write but not read cannot have them back.
-    bool readable = true;
-    HANDLE handle = calls().open(
-        file.path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-        readable = false;
-        handle = calls().open(file.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    }
-    if (handle == INVALID_HANDLE_VALUE)
-        fail();
-    openfile target(file.path, handle, false);
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(handle, &size))
-        fail();
+    handle_.close();
+    if (!placed_)
+        (void)calls().remove(name_.c_str());
+}
 
-    // Emptied before the new bytes go in, as an open for output does: a save
-    // cut short at any point leaves the old bytes or a beginning of the new
-    // ones, never new bytes followed by old ones.
-    const std::optional<std::string> earlier = readable ? std::optional(readall(handle, size.QuadPart)) : std::nullopt;
-    reserve(handle, static_cast<LONGLONG>(bytes.size()), size.QuadPart);
-    try {
-        if (!calls().truncate(handle, 0))
-            fail();
-        writeall(handle, bytes);
-    } catch (const std::system_error&) {
-        if (earlier)
-            giveback(handle, *earlier);
-        throw;
-    }
-    if (!calls().flush(handle))
+void tempfile::write(std::string_view bytes)
+{
+    writeall(native(handle_), bytes);
+}
+
+void tempfile::flush()
+{
+    if (!calls().flush(native(handle_)))
         fail();
+}
+
+// An existing file is replaced by ReplaceFile, so that it keeps its security,
+// creation time and other streams; the earlier file stays under a backup name
+// until the new one is in place, and comes back should the new one fail to
+// take its place. A new file is moved into place, written through to disk.
+// Either way the temporary file takes on the attributes a plain open would
+// leave first: the earlier file's, or none.
+void tempfile::place()
+{
+    handle_.close();
+    const DWORD attributes = file_.exists ? file_.keep & settable : 0;
+    if (!calls().setattributes(name_.c_str(), attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL))
+        fail();
+    if (!file_.exists) {
+        if (!calls().rename(name_.c_str(), file_.name.c_str()))
+            fail();
+        placed_ = true;
+        return;
+    }
+    const std::string backup = name_ + '~';
+    if (!calls().replace(file_.name.c_str(), name_.c_str(), backup.c_str())) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+            (void)calls().rename(backup.c_str(), file_.name.c_str());
+        fail(error);
+    }
+    placed_ = true;
+    (void)calls().remove(backup.c_str());
+}
+
+// Shared for reading only, so a second save of the same file is refused until
+// this one is done.
+samefile::samefile(const target& file)
+{
+    HANDLE made = calls().open(
+        file.name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    if (made == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        readable_ = false;
+        made = calls().open(file.name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    }
+    if (made == INVALID_HANDLE_VALUE)
+        fail();
+    handle_ = handle(reinterpret_cast<std::intptr_t>(made));
+    refuseunlessfile(made);
+    size_ = lengthof(describe(made));
+}
+
+std::optional<std::string> samefile::read()
+{
+    if (!readable_)
+        return std::nullopt;
+    return readall(native(handle_), static_cast<std::size_t>(size_));
+}
+
+// Never below the file's size: an allocation under it would cut the file. A
+// disk that cannot is written without.
+void samefile::reserve(std::size_t size)
+{
+    const LONGLONG wanted = std::max(static_cast<LONGLONG>(size), static_cast<LONGLONG>(size_));
+    if (!calls().reserve(native(handle_), wanted)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+            fail(error);
+    }
+}
+
+void samefile::empty()
+{
+    if (!calls().truncate(native(handle_), 0))
+        fail();
+}
+
+void samefile::write(std::string_view bytes)
+{
+    writeall(native(handle_), bytes);
+}
+
+void samefile::flush()
+{
+    if (!calls().flush(native(handle_)))
+        fail();
+}
+
+// Backup semantics let a folder open too, so that it is refused as a folder.
+std::string readsmall(const std::string& path, std::size_t limit)
+{
+    const handle file = opened(path, GENERIC_READ, shareall, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    refuseunlessfile(native(file));
+    if (lengthof(describe(native(file))) > limit)
+        throw std::system_error(fileerror::toolarge);
+    // The file may grow while it is read: one byte past the limit tells.
+    std::string bytes = readall(native(file), limit + 1);
+    if (bytes.size() > limit)
+        throw std::system_error(fileerror::toolarge);
+    return bytes;
 }
 
 } // namespace kelmora::fileops

@@ -91,7 +91,8 @@ enum class need {
     sharelocks, // files another program holds open, sharing them for reading only
     attributes, // extended attributes and access control lists on the scratch folder's disk
     securitylabels, // the same, and the right to set a security label (security.*)
-    posixcalls, // a save's calls that only POSIX systems make: naming a nameless file, locking
+    posixcalls, // a save's calls that only POSIX systems make: locks, links, access, attributes, modes
+    windowscalls, // a save's calls that only Windows makes: setting attributes
 };
 // Why a case with this need means nothing or cannot run here; empty when it can.
 std::string unmet(need what);
@@ -265,10 +266,29 @@ void setattribute(const std::filesystem::path& file, const std::string& name, co
 // user (setfacl -m u:nobody:rw).
 void setaccesslist(const std::filesystem::path& file);
 
-// The calls a save makes of the system, as the tests name them to make one fail.
-// Each system maps them onto its own calls; `link` and `lock` are POSIX's alone
-// (need::posixcalls).
-enum class savecall { open, read, write, truncate, reserve, flush, close, lock, link, rename };
+// The calls a save or a load makes of the system, as the tests name them to
+// make one fail. Each system maps them onto its own calls: `stat` is every call
+// that describes a file or folder, `rename` every one that puts a file in
+// another's place. Some are one system's alone (need::posixcalls,
+// need::windowscalls).
+enum class savecall {
+    open,
+    stat,
+    read,
+    write,
+    truncate,
+    reserve,
+    flush,
+    close,
+    rename,
+    unlink,
+    lock, // POSIX: flock
+    readlink, // POSIX: readlinkat
+    access, // POSIX: faccessat
+    xattrs, // POSIX: llistxattr
+    chmod, // POSIX: fchmod
+    setattributes, // Windows: SetFileAttributes
+};
 // What a failing call reports: a plain failure (an I/O error), a full disk, a
 // name too long, a file locked by another, or a call the file system lacks.
 enum class callfault { failure, full, longname, locked, unsupported };

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -164,6 +166,8 @@ std::string unmet(need what)
             return "the scratch folders' disk keeps no user attributes or access lists, or setfacl is missing";
         return what == need::securitylabels && !root() ? "setting a security label needs root" : "";
     }
+    case need::windowscalls:
+        return "only Windows sets a file's attributes";
     default:
         return "";
     }
@@ -341,26 +345,45 @@ struct failingcall::state {
     std::size_t written = 0;
 };
 
-failingcall::failingcall(savecall call, callfault fault, std::size_t after)
-    : state_(std::make_shared<state>(state{kelmora::fileops::calls()}))
+namespace {
+
+int errorof(callfault fault)
 {
-    int error = EIO;
     switch (fault) {
     case callfault::failure:
         break;
     case callfault::full:
-        error = ENOSPC;
-        break;
+        return ENOSPC;
     case callfault::longname:
-        error = ENAMETOOLONG;
-        break;
+        return ENAMETOOLONG;
     case callfault::locked:
-        error = EWOULDBLOCK;
-        break;
+        return EWOULDBLOCK;
     case callfault::unsupported:
-        error = EOPNOTSUPP;
-        break;
+        return EOPNOTSUPP;
     }
+    return EIO;
+}
+
+// The call fails with -1 when `strike` says so; a close closes all the same,
+// as on Linux.
+template <typename Result, typename... Arguments, typename Strike>
+void failonce(std::function<Result(Arguments...)>& call, Strike strike, bool closes = false)
+{
+    call = [real = call, strike, closes](Arguments... arguments) -> Result {
+        if (closes) {
+            const Result closed = real(arguments...);
+            return strike() ? -1 : closed;
+        }
+        return strike() ? -1 : real(arguments...);
+    };
+}
+
+} // namespace
+
+failingcall::failingcall(savecall call, callfault fault, std::size_t after)
+    : state_(std::make_shared<state>(state{kelmora::fileops::calls()}))
+{
+    const int error = errorof(fault);
     // The weak pointer keeps a table copied away from holding its own state.
     const std::weak_ptr<state> weak = state_;
     const auto strike = [weak, error]() {
@@ -372,61 +395,73 @@ failingcall::failingcall(savecall call, callfault fault, std::size_t after)
         return true;
     };
     kelmora::fileops::systemcalls& table = kelmora::fileops::calls();
-    const kelmora::fileops::systemcalls real = state_->earlier;
     switch (call) {
     case savecall::open:
-        table.open = [real, strike](const char* path, int flags, mode_t mode) {
-            return strike() ? -1 : real.open(path, flags, mode);
-        };
+        if (fault == callfault::full || fault == callfault::longname) {
+            // Only a file being made finds no room, or no room for its name.
+            table.open = [real = table.open, strike](int folder, const char* name, int flags, mode_t mode) {
+                return (flags & O_CREAT) != 0 && strike() ? -1 : real(folder, name, flags, mode);
+            };
+            break;
+        }
+        failonce(table.open, strike);
+        break;
+    case savecall::stat:
+        failonce(table.stat, strike);
         break;
     case savecall::read:
-        table.read = [real, strike](int descriptor, void* bytes, std::size_t count, off_t offset) -> ssize_t {
-            return strike() ? -1 : real.read(descriptor, bytes, count, offset);
-        };
+        failonce(table.read, strike);
         break;
     case savecall::write:
-        table.write = [real, weak, strike, after](
+        // Lets `after` bytes through first, in a short write.
+        table.write = [real = table.write, weak, strike, after](
                           int descriptor, const void* bytes, std::size_t count, off_t offset) -> ssize_t {
             const auto now = weak.lock();
             if (now && !now->struck && now->written < after)
                 count = std::min(count, after - now->written);
             else if (strike())
                 return -1;
-            const ssize_t written = real.write(descriptor, bytes, count, offset);
+            const ssize_t written = real(descriptor, bytes, count, offset);
             if (now && written > 0)
                 now->written += static_cast<std::size_t>(written);
             return written;
         };
         break;
     case savecall::truncate:
-        table.truncate
-            = [real, strike](int descriptor, off_t size) { return strike() ? -1 : real.truncate(descriptor, size); };
+        failonce(table.truncate, strike);
         break;
     case savecall::reserve:
-        table.reserve
-            = [real, strike](int descriptor, off_t size) { return strike() ? -1 : real.reserve(descriptor, size); };
+        failonce(table.reserve, strike);
         break;
     case savecall::flush:
-        table.flush = [real, strike](int descriptor) { return strike() ? -1 : real.flush(descriptor); };
+        failonce(table.flush, strike);
         break;
     case savecall::close:
-        // A failed close still closes, as on Linux.
-        table.close = [real, strike](int descriptor) {
-            const int closed = real.close(descriptor);
-            return strike() ? -1 : closed;
-        };
-        break;
-    case savecall::lock:
-        table.lock = [real, strike](
-                         int descriptor, int operation) { return strike() ? -1 : real.lock(descriptor, operation); };
-        break;
-    case savecall::link:
-        table.link = [real, strike](const char* from, const char* to) { return strike() ? -1 : real.link(from, to); };
+        failonce(table.close, strike, true);
         break;
     case savecall::rename:
-        table.rename
-            = [real, strike](const char* from, const char* to) { return strike() ? -1 : real.rename(from, to); };
+        failonce(table.rename, strike);
         break;
+    case savecall::unlink:
+        failonce(table.unlink, strike);
+        break;
+    case savecall::lock:
+        failonce(table.lock, strike);
+        break;
+    case savecall::readlink:
+        failonce(table.readlink, strike);
+        break;
+    case savecall::access:
+        failonce(table.access, strike);
+        break;
+    case savecall::xattrs:
+        failonce(table.xattrs, strike);
+        break;
+    case savecall::chmod:
+        failonce(table.chmod, strike);
+        break;
+    case savecall::setattributes:
+        throw std::invalid_argument("POSIX systems make no such call");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 
@@ -33,6 +34,7 @@ std::string unmet(need what)
     switch (what) {
     case need::nothing:
     case need::sharelocks:
+    case need::windowscalls:
         return "";
     case need::anotherowner:
         return "a file's owner and group play no part in how Windows saves it";
@@ -50,8 +52,8 @@ std::string unmet(need what)
     case need::securitylabels:
         return "extended attributes and POSIX access lists are not Windows'";
     case need::posixcalls:
-        return "Windows names a temporary file from the start, and a file's share mode, not a lock, keeps a second "
-               "save out";
+        return "Windows has no locks, links, access checks, extended attributes or modes of POSIX's kind: a file's "
+               "share mode keeps a second save out";
     }
     return "";
 }
@@ -154,26 +156,44 @@ struct failingcall::state {
     std::size_t written = 0;
 };
 
-failingcall::failingcall(savecall call, callfault fault, std::size_t after)
-    : state_(std::make_shared<state>(state{kelmora::fileops::calls()}))
+namespace {
+
+DWORD errorof(callfault fault)
 {
-    DWORD error = ERROR_IO_DEVICE;
     switch (fault) {
     case callfault::failure:
         break;
     case callfault::full:
-        error = ERROR_DISK_FULL;
-        break;
+        return ERROR_DISK_FULL;
     case callfault::longname:
-        error = ERROR_FILENAME_EXCED_RANGE;
-        break;
+        return ERROR_FILENAME_EXCED_RANGE;
     case callfault::locked:
-        error = ERROR_LOCK_VIOLATION;
-        break;
+        return ERROR_LOCK_VIOLATION;
     case callfault::unsupported:
-        error = ERROR_NOT_SUPPORTED;
-        break;
+        return ERROR_NOT_SUPPORTED;
     }
+    return ERROR_IO_DEVICE;
+}
+
+// The call gives `failed` when `strike` says so; a close closes all the same.
+template <typename Result, typename... Arguments, typename Strike>
+void failonce(std::function<Result(Arguments...)>& call, Strike strike, Result failed, bool closes = false)
+{
+    call = [real = call, strike, failed, closes](Arguments... arguments) -> Result {
+        if (closes) {
+            const Result closed = real(arguments...);
+            return strike() ? failed : closed;
+        }
+        return strike() ? failed : real(arguments...);
+    };
+}
+
+} // namespace
+
+failingcall::failingcall(savecall call, callfault fault, std::size_t after)
+    : state_(std::make_shared<state>(state{kelmora::fileops::calls()}))
+{
+    const DWORD error = errorof(fault);
     // The weak pointer keeps a table copied away from holding its own state.
     const std::weak_ptr<state> weak = state_;
     const auto strike = [weak, error]() {
@@ -185,59 +205,73 @@ failingcall::failingcall(savecall call, callfault fault, std::size_t after)
         return true;
     };
     kelmora::fileops::systemcalls& table = kelmora::fileops::calls();
-    const kelmora::fileops::systemcalls real = state_->earlier;
     switch (call) {
     case savecall::open:
-        table.open = [real, strike](const char* path, DWORD access, DWORD share, DWORD disposition, DWORD attributes) {
-            return strike() ? INVALID_HANDLE_VALUE : real.open(path, access, share, disposition, attributes);
-        };
+        if (fault == callfault::full || fault == callfault::longname) {
+            // Only a file being made finds no room, or no room for its name.
+            table.open = [real = table.open, strike](
+                             const char* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+                return disposition == CREATE_NEW && strike() ? INVALID_HANDLE_VALUE
+                                                             : real(path, access, share, disposition, flags);
+            };
+            break;
+        }
+        failonce(table.open, strike, INVALID_HANDLE_VALUE);
+        break;
+    case savecall::stat:
+        // Whichever call describes a file first.
+        failonce(table.attributes, strike, INVALID_FILE_ATTRIBUTES);
+        failonce(table.type, strike, static_cast<DWORD>(FILE_TYPE_UNKNOWN));
+        failonce(table.describe, strike, FALSE);
+        break;
+    case savecall::readlink:
+        failonce(table.finalpath, strike, DWORD{0});
         break;
     case savecall::read:
-        table.read = [real, strike](HANDLE file, void* bytes, DWORD count, DWORD* got) {
-            return strike() ? FALSE : real.read(file, bytes, count, got);
-        };
+        failonce(table.read, strike, FALSE);
         break;
     case savecall::write:
-        table.write = [real, weak, strike, after](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
-            const auto now = weak.lock();
-            if (now && !now->struck && now->written < after)
-                count = static_cast<DWORD>(std::min<std::size_t>(count, after - now->written));
-            else if (strike())
-                return FALSE;
-            const BOOL done = real.write(file, bytes, count, written);
-            if (now && done)
-                now->written += *written;
-            return done;
-        };
+        // Lets `after` bytes through first, in a short write.
+        table.write
+            = [real = table.write, weak, strike, after](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
+                  const auto now = weak.lock();
+                  if (now && !now->struck && now->written < after)
+                      count = static_cast<DWORD>(std::min<std::size_t>(count, after - now->written));
+                  else if (strike())
+                      return FALSE;
+                  const BOOL done = real(file, bytes, count, written);
+                  if (now && done)
+                      now->written += *written;
+                  return done;
+              };
         break;
     case savecall::truncate:
-        table.truncate
-            = [real, strike](HANDLE file, LONGLONG size) { return strike() ? FALSE : real.truncate(file, size); };
+        failonce(table.truncate, strike, FALSE);
         break;
     case savecall::reserve:
-        table.reserve
-            = [real, strike](HANDLE file, LONGLONG size) { return strike() ? FALSE : real.reserve(file, size); };
+        failonce(table.reserve, strike, FALSE);
         break;
     case savecall::flush:
-        table.flush = [real, strike](HANDLE file) { return strike() ? FALSE : real.flush(file); };
+        failonce(table.flush, strike, FALSE);
         break;
     case savecall::close:
-        // A failed close still closes the handle.
-        table.close = [real, strike](HANDLE file) {
-            const BOOL closed = real.close(file);
-            return strike() ? FALSE : closed;
-        };
+        failonce(table.close, strike, FALSE, true);
         break;
     case savecall::rename:
         // An earlier file is replaced, a new one moved into place.
-        table.replace = [real, strike](const char* replaced, const char* replacement, const char* backup) {
-            return strike() ? FALSE : real.replace(replaced, replacement, backup);
-        };
-        table.rename
-            = [real, strike](const char* from, const char* to) { return strike() ? FALSE : real.rename(from, to); };
+        failonce(table.replace, strike, FALSE);
+        failonce(table.rename, strike, FALSE);
+        break;
+    case savecall::unlink:
+        failonce(table.remove, strike, FALSE);
+        break;
+    case savecall::setattributes:
+        failonce(table.setattributes, strike, FALSE);
         break;
     case savecall::lock:
-    case savecall::link:
+    case savecall::access:
+    case savecall::xattrs:
+    case savecall::chmod:
         throw std::invalid_argument("Windows makes no such call");
     }
 }

@@ -163,13 +163,13 @@ TEST_P(Refusing, NamesThePathAndTheReason)
         ADD_FAILURE() << "read " << path;
     } catch (const std::system_error& error) {
         EXPECT_EQ(error.code(), c.reason) << error.what();
-        EXPECT_EQ(std::string(error.what()), path + ": " + error.code().message());
+        EXPECT_EQ(std::string(error.what()), spelt(path) + ": " + error.code().message());
     }
 }
 
-std::error_condition refused(loaderror reason)
+std::error_condition refused(fileerror reason)
 {
-    return {static_cast<int>(reason), loadcategory()};
+    return make_error_condition(reason);
 }
 
 fs::path madefile(const fs::path& path, const std::string& bytes)
@@ -182,23 +182,26 @@ INSTANTIATE_TEST_SUITE_P(Files, Refusing,
     testing::ValuesIn(runnablehere<refusalcase>({
         {"Missing", need::nothing, [](const fs::path& f) { return f / "missing.bat"; },
             std::errc::no_such_file_or_directory},
-        {"Folder", need::nothing, [](const fs::path& f) { return f; }, refused(loaderror::isfolder)},
-        {"Device", need::nothing, [](const fs::path& f) { return devicein(f); }, refused(loaderror::isdevice)},
+        // The message cannot set the terminal's colours.
+        {"MissingWithAnEscapeInItsName", need::nothing, [](const fs::path& f) { return f / "gone\x1b[7m.bat"; },
+            std::errc::no_such_file_or_directory},
+        {"Folder", need::nothing, [](const fs::path& f) { return f; }, refused(fileerror::isfolder)},
+        {"Device", need::nothing, [](const fs::path& f) { return devicein(f); }, refused(fileerror::isdevice)},
         {"NamedPipeWithoutWriterDoesNotHang", need::nonfiles,
             [](const fs::path& f) {
                 makefifo(f / "pipe.bat");
                 return f / "pipe.bat";
             },
-            refused(loaderror::ispipe)},
+            refused(fileerror::ispipe)},
         {"Socket", need::nonfiles,
             [](const fs::path& f) {
                 makesocket(f / "socket.bat");
                 return f / "socket.bat";
             },
-            refused(loaderror::issocket)},
+            refused(fileerror::issocket)},
         {"LargerThanAnyBatchFile", need::nothing,
             [](const fs::path& f) { return madefile(f / "big.bat", std::string(batlimit + 1, '\n')); },
-            refused(loaderror::toolarge)},
+            refused(fileerror::toolarge)},
         {"Unreadable", need::folderrights,
             [](const fs::path& f) {
                 const fs::path file = madefile(f / "closed.bat", "SET SST_FASTMEM=1\r\n");
@@ -207,6 +210,39 @@ INSTANTIATE_TEST_SUITE_P(Files, Refusing,
             },
             std::errc::permission_denied},
     })),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each call of a load failed in turn: refused with the system's reason, or
+// read all the same where only the close failed.
+struct loadfault {
+    const char* name;
+    savecall call;
+    bool refused;
+
+    friend void PrintTo(const loadfault& c, std::ostream* out) { *out << c.name; }
+};
+
+class FailingLoad : public testing::TestWithParam<loadfault> {};
+
+TEST_P(FailingLoad, RefusesWithTheReasonOrReads)
+{
+    const loadfault& c = GetParam();
+    scratchfolder folder;
+    const fs::path file = madefile(folder.path() / "voodoo.bat", "\r\nSET SST_FASTMEM=1\r\n");
+    const failingcall fault(c.call, callfault::failure);
+    try {
+        EXPECT_EQ(batload(file.string()), "\r\nSET SST_FASTMEM=1\r\n");
+        EXPECT_FALSE(c.refused) << "read in spite of the failing call";
+    } catch (const std::system_error& error) {
+        EXPECT_TRUE(c.refused) << error.what();
+        EXPECT_EQ(error.code(), std::errc::io_error) << error.what();
+    }
+    EXPECT_TRUE(fault.struck()) << "the load never made the failing call";
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FailingLoad,
+    testing::Values(loadfault{"Open", savecall::open, true}, loadfault{"Stat", savecall::stat, true},
+        loadfault{"Read", savecall::read, true}, loadfault{"Close", savecall::close, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,5 @@
 // Kelmora: what a save leaves on POSIX systems when it is killed, when another
-// save holds the file, and where a path leaves no room for a temporary name.
+// save holds the file or its temporary file, and near the longest path.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,18 +65,40 @@ protected:
     const std::string earlier = "\r\nSET SST_GRXCLK=58\r\n";
 };
 
-// A temporary file of a save that was killed goes at the next save in its
-// folder; one that another save holds stays, and so does everything else.
-TEST_F(PosixSave, TemporariesOfKilledSavesGoAtTheNextSave)
+// What a killed save leaves beside a file goes at the next save of that file;
+// nothing else in the folder is touched, and the folder is never read.
+TEST_F(PosixSave, TheLeftoverOfAKilledSaveGoesAtTheNextSaveOfItsFile)
 {
-    scratchfolder::write(folder.path() / ".kelmora-0000abcd.tmp", "killed");
-    scratchfolder::write(folder.path() / ".kelmora-1234abcd.tmp", "saving");
-    scratchfolder::write(folder.path() / ".kelmora-notes.tmp", "the user's");
-    scratchfolder::write(folder.path() / "kelmora-0000abcd.tmp", "the user's");
-    const heldlock saving(folder.path() / ".kelmora-1234abcd.tmp");
+    scratchfolder::write(folder.path() / ".voodoo.bat.kelmora", "killed");
+    scratchfolder::write(folder.path() / ".other.bat.kelmora", "killed too");
+    scratchfolder::write(folder.path() / ".kelmora-0000abcd.tmp", "the user's");
     batsave(folder.string(), "voodoo.bat", newtext);
-    EXPECT_EQ(entries(folder.path()),
-        (std::set<std::string>{".kelmora-1234abcd.tmp", ".kelmora-notes.tmp", "kelmora-0000abcd.tmp", "voodoo.bat"}));
+    EXPECT_EQ(scratchfolder::contents(target), newbytes);
+    EXPECT_EQ(
+        entries(folder.path()), (std::set<std::string>{".kelmora-0000abcd.tmp", ".other.bat.kelmora", "voodoo.bat"}));
+}
+
+// A temporary file another save holds is waited for, which is done in
+// milliseconds; one held far longer is refused, and the file stays as it was.
+TEST_F(PosixSave, ATemporaryFileHeldByAnotherSaveIsWaitedFor)
+{
+    scratchfolder::write(target, earlier);
+    const fs::path temporary = folder.path() / ".voodoo.bat.kelmora";
+    scratchfolder::write(temporary, "saving");
+    heldlock first(temporary);
+    std::thread done([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        first.release();
+    });
+    batsave(folder.string(), "voodoo.bat", newtext);
+    done.join();
+    EXPECT_EQ(scratchfolder::contents(target), newbytes);
+    EXPECT_EQ(entries(folder.path()), std::set<std::string>{"voodoo.bat"});
+
+    scratchfolder::write(temporary, "saving");
+    const heldlock other(temporary);
+    EXPECT_THROW(batsave(folder.string(), "voodoo.bat", "\r\nSET A=1"), std::system_error);
+    EXPECT_EQ(scratchfolder::contents(target), newbytes);
 }
 
 // Two saves of a file written in place: the second waits for the first, which
@@ -111,23 +133,10 @@ TEST_F(PosixSave, AFileLockedByAnotherProgramIsRefused)
     EXPECT_EQ(scratchfolder::contents(target), earlier);
 }
 
-// Where the file system makes no nameless files, the temporary file has a name
-// from the start; it takes the file's place all the same.
-TEST_F(PosixSave, WithoutNamelessFilesATemporaryNameIsUsed)
-{
-    scratchfolder::write(target, earlier);
-    const fileidentity before = identityof(target);
-    const failingcall refused(savecall::open, callfault::unsupported);
-    batsave(folder.string(), "voodoo.bat", newtext);
-    EXPECT_TRUE(refused.struck());
-    EXPECT_EQ(scratchfolder::contents(target), newbytes);
-    EXPECT_NE(identityof(target).file, before.file);
-    EXPECT_EQ(entries(folder.path()), std::set<std::string>{"voodoo.bat"});
-}
-
-// A path a few bytes short of the longest the system takes leaves no room for
-// the temporary file's longer name: the user's own file is written in place.
-TEST_F(PosixSave, OwnFileNearTheLongestPathIsWrittenInPlace)
+// The folder is held and the file named relative to it, so a path a few bytes
+// short of the longest the system takes still leaves room for the temporary
+// file's longer name: the user's own file is replaced as anywhere.
+TEST_F(PosixSave, OwnFileNearTheLongestPathIsReplaced)
 {
     const std::size_t longest = static_cast<std::size_t>(pathconf("/", _PC_PATH_MAX)) - 1; // less the NUL
     const std::string name = "voodoo.bat";
@@ -142,7 +151,7 @@ TEST_F(PosixSave, OwnFileNearTheLongestPathIsWrittenInPlace)
     const fileidentity before = identityof(file);
     batsave(deep.string(), name, newtext);
     EXPECT_EQ(scratchfolder::contents(file), newbytes);
-    EXPECT_EQ(identityof(file).file, before.file);
+    EXPECT_NE(identityof(file).file, before.file);
     EXPECT_EQ(entries(deep), std::set<std::string>{name});
 }
 
@@ -156,7 +165,6 @@ struct killcase {
     const char* name;
     road way;
     std::string earlier;
-    bool named = false; // on a file system without nameless files
 
     friend void PrintTo(const killcase& c, std::ostream* out) { *out << c.name; }
 };
@@ -164,9 +172,8 @@ struct killcase {
 constexpr int killed = 42, finished = 43, refused = 44;
 
 // Before its call number `deadline` (from 0) to the system, the process is
-// killed, or stopped until it is let go on when `stop`. Nameless files are
-// refused when `named`.
-void haltatcall(int deadline, bool stop, bool named)
+// killed, or stopped until it is let go on when `stop`.
+void haltatcall(int deadline, bool stop)
 {
     static int made = 0;
     static int at = 0;
@@ -187,17 +194,9 @@ void haltatcall(int deadline, bool stop, bool named)
             return real(arguments...);
         };
     };
-    wrap(calls.open), wrap(calls.read), wrap(calls.write), wrap(calls.truncate), wrap(calls.reserve);
-    wrap(calls.flush), wrap(calls.close), wrap(calls.lock), wrap(calls.link), wrap(calls.rename);
-    wrap(calls.unlink);
-    if (named)
-        calls.open = [real = calls.open](const char* path, int flags, mode_t mode) {
-            if ((flags & O_TMPFILE) == O_TMPFILE) {
-                errno = EOPNOTSUPP;
-                return -1;
-            }
-            return real(path, flags, mode);
-        };
+    wrap(calls.open), wrap(calls.stat), wrap(calls.readlink), wrap(calls.access), wrap(calls.xattrs);
+    wrap(calls.chmod), wrap(calls.read), wrap(calls.write), wrap(calls.truncate), wrap(calls.reserve);
+    wrap(calls.flush), wrap(calls.close), wrap(calls.lock), wrap(calls.rename), wrap(calls.unlink);
 }
 
 class KilledSave : public testing::TestWithParam<killcase> {
@@ -223,7 +222,7 @@ TEST_P(KilledSave, LeavesTheOldBytesOrABeginningOfTheNew)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            haltatcall(deadline, false, c.named);
+            haltatcall(deadline, false);
             try {
                 batsave(folder.string(), "voodoo.bat", newtext);
             } catch (...) {
@@ -274,7 +273,7 @@ TEST_P(KilledSave, ASecondSaveMeanwhileLeavesTheBytesOfOne)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            haltatcall(deadline, true, c.named);
+            haltatcall(deadline, true);
             try {
                 batsave(folder.string(), "voodoo.bat", newtext);
             } catch (...) {
@@ -318,8 +317,6 @@ TEST_P(KilledSave, ASecondSaveMeanwhileLeavesTheBytesOfOne)
 INSTANTIATE_TEST_SUITE_P(Roads, KilledSave,
     testing::Values(killcase{"NewFile", road::anew, ""}, killcase{"OwnFileShorter", road::replacing, "\r\nSET A=1\r\n"},
         killcase{"OwnFileLonger", road::replacing, "\r\nREM " + std::string(300, 'x') + "\r\n"},
-        killcase{"OwnFileNamedTemporary", road::replacing, "\r\nSET A=1\r\n", true},
-        killcase{"NewFileNamedTemporary", road::anew, "", true},
         killcase{"InPlaceShorter", road::inplace, "\r\nSET A=1\r\n"},
         killcase{"InPlaceLonger", road::inplace, "\r\nREM " + std::string(300, 'x') + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -373,7 +373,7 @@ TEST_P(FailedSave, ReportsThePathAndChangesNothing)
     EXPECT_EQ(snapshot(folder.path()), before);
 }
 
-std::error_condition reason(saveerror e)
+std::error_condition reason(fileerror e)
 {
     return make_error_condition(e);
 }
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 return in(f / "notes.txt", "voodoo.bat");
             },
             std::nullopt},
-        failcase{"NameEmpty", need::nothing, [](faultsite& s) { return in(s.folder, ""); }, reason(saveerror::noname)},
+        failcase{"NameEmpty", need::nothing, [](faultsite& s) { return in(s.folder, ""); }, reason(fileerror::noname)},
         failcase{"NameIsAFolder", need::nothing,
             [](faultsite& s) {
                 const fs::path& f = s.folder;
@@ -436,20 +436,20 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 scratchfolder::write(f / "games" / "keep.txt", "keep");
                 return in(f, "games");
             },
-            reason(saveerror::isfolder)},
-        failcase{"NameIsDot", need::nothing, [](faultsite& s) { return in(s.folder, "."); }, reason(saveerror::isfolder)},
+            reason(fileerror::isfolder)},
+        failcase{"NameIsDot", need::nothing, [](faultsite& s) { return in(s.folder, "."); }, reason(fileerror::isfolder)},
         failcase{"NameIsDotDot", need::nothing, [](faultsite& s) { return in(s.folder, ".."); },
-            reason(saveerror::isfolder)},
+            reason(fileerror::isfolder)},
         failcase{"NameEndsInASeparator", need::nothing,
-            [](faultsite& s) { return in(s.folder, std::string("new") + separator); }, reason(saveerror::isfolder)},
+            [](faultsite& s) { return in(s.folder, std::string("new") + separator); }, reason(fileerror::isfolder)},
         // A NUL would cut the path and write "voodoo.bat" instead.
         failcase{"NameHoldsANul", need::nothing,
             [](faultsite& s) { return in(s.folder, std::string("voodoo.bat\0.txt", 15)); },
-            reason(saveerror::controlcharacter)},
+            reason(fileerror::controlcharacter)},
         failcase{"NameHoldsCtrlZ", need::nothing, [](faultsite& s) { return in(s.folder, "voodoo\x1a.bat"); },
-            reason(saveerror::controlcharacter)},
+            reason(fileerror::controlcharacter)},
         failcase{"NameHoldsDelete", need::nothing, [](faultsite& s) { return in(s.folder, "voodoo.bat\x7f"); },
-            reason(saveerror::controlcharacter)},
+            reason(fileerror::controlcharacter)},
         failcase{"ReadOnlyFile", need::nothing,
             [](faultsite& s) {
                 const fs::path& f = s.folder;
@@ -480,27 +480,27 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 fs::create_symlink("/dev/null", f / "null.bat");
                 return in(f, "null.bat");
             },
-            reason(saveerror::isdevice)},
+            reason(fileerror::isdevice)},
         failcase{"Device", need::nothing,
             [](faultsite& s) {
                 const fs::path device = devicein(s.folder);
                 return in(device.parent_path(), device.filename().string());
             },
-            reason(saveerror::isdevice)},
+            reason(fileerror::isdevice)},
         failcase{"NamedPipe", need::nonfiles,
             [](faultsite& s) {
                 const fs::path& f = s.folder;
                 makefifo(f / "pipe.bat");
                 return in(f, "pipe.bat");
             },
-            reason(saveerror::ispipe)},
+            reason(fileerror::ispipe)},
         failcase{"Socket", need::nonfiles,
             [](faultsite& s) {
                 const fs::path& f = s.folder;
                 makesocket(f / "socket.bat");
                 return in(f, "socket.bat");
             },
-            reason(saveerror::issocket)},
+            reason(fileerror::issocket)},
         // A link that another user left in a folder open to all is not followed,
         // whoever saves, so the file of the saver's it leads to stays as it was.
         failcase{"LinkPlantedInAStickyFolder", need::anotherowner,
@@ -546,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
                 s.held = std::make_unique<heldopen>(s.folder / "voodoo.bat");
                 return in(s.folder, "voodoo.bat");
             },
-            reason(std::errc::permission_denied)},
+            reason(std::errc::device_or_resource_busy)},
         // Written in place for its second name, so room is asked for first.
         failcase{"FullDiskLeavesAFileWrittenInPlaceUntouched", need::tmpfs,
             [](faultsite& s) {
@@ -566,6 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
 enum class road {
     anew, // no file yet: made through a temporary file
     replacing, // the user's own file: replaced by a temporary file
+    linked, // the same, reached through a link, "voodoo.bat" to "real.bat"
     inplace, // a file with a second name: written over in place
 };
 
@@ -611,8 +612,14 @@ TEST_P(FailingCall, LeavesTheEarlierFileOrTheNewOneWhole)
     const auto& [c, text] = GetParam();
     const std::string& earlier = text.bytes;
     std::set<std::string> names;
+    if (c.way == road::linked) {
+        scratchfolder::write(folder.path() / "real.bat", earlier);
+        fs::create_symlink("real.bat", target);
+        names.insert("real.bat");
+    }
     if (c.way != road::anew) {
-        scratchfolder::write(target, earlier);
+        if (c.way != road::linked)
+            scratchfolder::write(target, earlier);
         names.insert("voodoo.bat");
     }
     if (c.way == road::inplace) {
@@ -654,25 +661,35 @@ INSTANTIATE_TEST_SUITE_P(Calls, FailingCall,
         testing::ValuesIn(runnablehere<faultcase>({
             // clang-format off
         faultcase{"NewFileOpen",          need::nothing,    road::anew, open,  failure, 0, outcome::earlier, failed},
+        faultcase{"NewFileStat",          need::nothing,    road::anew, stat,  failure, 0, outcome::earlier, failed},
         faultcase{"NewFileWrite",         need::nothing,    road::anew, write, failure, 0, outcome::earlier, failed},
         faultcase{"NewFileShortWrite",    need::nothing,    road::anew, write, failure, 8, outcome::earlier, failed},
         faultcase{"NewFileOnAFullDisk",   need::nothing,    road::anew, write, callfault::full, 8, outcome::earlier, nospace},
         faultcase{"NewFileFlush",         need::nothing,    road::anew, flush, failure, 0, outcome::earlier, failed},
         faultcase{"NewFileClose",         need::nothing,    road::anew, close, failure, 0, outcome::done, {}},
-        faultcase{"NewFileLink",          need::posixcalls, road::anew, link,  failure, 0, outcome::earlier, failed},
+        faultcase{"NewFileRename",        need::nothing,    road::anew, rename, failure, 0, outcome::earlier, failed},
+        faultcase{"NewFileAttributes",    need::windowscalls, road::anew, setattributes, failure, 0, outcome::earlier, failed},
 
         faultcase{"OwnFileOpen",          need::nothing,    road::replacing, open,   failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileStat",          need::nothing,    road::replacing, stat,   failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileAccess",        need::posixcalls, road::replacing, access, failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileChmod",         need::posixcalls, road::replacing, chmod,  failure, 0, outcome::earlier, failed},
+        faultcase{"OwnFileAttributes",    need::windowscalls, road::replacing, setattributes, failure, 0, outcome::earlier, failed},
         faultcase{"OwnFileWrite",         need::nothing,    road::replacing, write,  failure, 0, outcome::earlier, failed},
         faultcase{"OwnFileShortWrite",    need::nothing,    road::replacing, write,  failure, 8, outcome::earlier, failed},
         faultcase{"OwnFileFlush",         need::nothing,    road::replacing, flush,  failure, 0, outcome::earlier, failed},
         faultcase{"OwnFileClose",         need::nothing,    road::replacing, close,  failure, 0, outcome::replaced, {}},
-        faultcase{"OwnFileLink",          need::posixcalls, road::replacing, link,   failure, 0, outcome::earlier, failed},
         faultcase{"OwnFileRename",        need::nothing,    road::replacing, rename, failure, 0, outcome::earlier, failed},
+        // Unsure whether the file carries attributes a new one would lack: written in place.
+        faultcase{"OwnFileXattrs",        need::posixcalls, road::replacing, xattrs, failure, 0, outcome::done, {}},
         // No room for the temporary file, or for its name: written in place.
         faultcase{"OwnFileOnAFullDisk",   need::nothing,    road::replacing, write,  callfault::full, 8, outcome::done, {}},
         faultcase{"OwnFileNameTooLong",   need::nothing,    road::replacing, open,   longname, 0, outcome::done, {}},
+        faultcase{"LinkedFileReadlink",   need::posixcalls, road::linked,    readlink, failure, 0, outcome::earlier, failed},
+        faultcase{"LinkedFileRename",     need::symlinks,   road::linked,    rename, failure, 0, outcome::earlier, failed},
 
         faultcase{"InPlaceOpen",          need::nothing,    road::inplace, open,     failure, 0, outcome::earlier, failed},
+        faultcase{"InPlaceStat",          need::nothing,    road::inplace, stat,     failure, 0, outcome::earlier, failed},
         faultcase{"InPlaceRead",          need::nothing,    road::inplace, read,     failure, 0, outcome::earlier, failed},
         faultcase{"InPlaceReserve",       need::nothing,    road::inplace, reserve,  callfault::full, 0, outcome::earlier, nospace},
         faultcase{"InPlaceTruncate",      need::nothing,    road::inplace, truncate, failure, 0, outcome::earlier, failed},

@@ -1,6 +1,6 @@
 // Kelmora: what a save keeps and leaves on Windows: Windows' own reasons, a
-// replaced file's attributes and times, hidden temporary files, and the
-// temporary files of saves that were killed.
+// replaced file's attributes and times, hidden temporary files, and what a
+// killed save leaves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,17 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The text Windows itself gives for an error code, without its line break.
-std::string windowstext(DWORD code)
-{
-    char text[512];
-    DWORD length = FormatMessageA(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' '))
-        --length;
-    return std::string(text, length);
-}
 
 std::set<std::string> entries(const fs::path& folder)
 {
@@ -58,11 +47,10 @@ TEST_F(WindowsSave, RefusedNameGivesWindowsOwnReason)
         kelmora::batsave(folder.string(), "what?.bat", "\r\nSET A=1");
         ADD_FAILURE() << "a name with a question mark was saved";
     } catch (const std::system_error& error) {
-        EXPECT_EQ(error.code().value(), ERROR_INVALID_NAME) << error.what();
-        EXPECT_FALSE(windowstext(ERROR_INVALID_NAME).empty());
-        EXPECT_EQ(error.code().message(), windowstext(ERROR_INVALID_NAME));
-        EXPECT_EQ(std::string(error.what()),
-            kelmora::batpath(folder.string(), "what?.bat") + ": " + windowstext(ERROR_INVALID_NAME));
+        EXPECT_EQ(error.code(), std::error_code(ERROR_INVALID_NAME, std::system_category())) << error.what();
+        EXPECT_FALSE(error.code().message().empty());
+        EXPECT_EQ(
+            std::string(error.what()), kelmora::batpath(folder.string(), "what?.bat") + ": " + error.code().message());
     }
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
@@ -103,13 +91,15 @@ TEST_F(WindowsSave, TemporaryFileIsHiddenAndNotIndexed)
     scratchfolder::write(target, "old");
     kelmora::fileops::systemcalls& calls = kelmora::fileops::calls();
     const kelmora::fileops::systemcalls earlier = calls;
+    const std::string temporary = (folder.path() / ".voodoo.bat.kelmora").string();
     DWORD seen = 0;
-    calls.replace = [&seen, real = earlier.replace](const char* replaced, const char* replacement, const char* backup) {
-        seen = GetFileAttributesA(replacement);
-        return real(replaced, replacement, backup);
+    calls.write = [&](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
+        seen = GetFileAttributesA(temporary.c_str());
+        return earlier.write(file, bytes, count, written);
     };
     kelmora::batsave(folder.string(), "voodoo.bat", newtext);
     calls = earlier;
+    ASSERT_NE(seen, INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(seen & FILE_ATTRIBUTE_HIDDEN, 0u);
     if (!underwine()) {
         EXPECT_NE(seen & FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, 0u);
@@ -117,20 +107,23 @@ TEST_F(WindowsSave, TemporaryFileIsHiddenAndNotIndexed)
     EXPECT_EQ(scratchfolder::contents(target), newtext + "\r\n");
 }
 
-// A temporary file of a save that was killed goes at the next save in its
-// folder; one that another save holds open stays, and so does everything else.
-TEST_F(WindowsSave, TemporariesOfKilledSavesGoAtTheNextSave)
+// What a killed save leaves beside a file goes at the next save of that file;
+// one that another save holds open is waited for, then refused. Nothing else in
+// the folder is touched.
+TEST_F(WindowsSave, TheLeftoverOfAKilledSaveGoesAtTheNextSaveOfItsFile)
 {
-    scratchfolder::write(folder.path() / "kelmora-0000abcd.tmp", "killed");
-    scratchfolder::write(folder.path() / "kelmora-1234abcd.tmp", "saving");
-    scratchfolder::write(folder.path() / "kelmora-notes.tmp", "the user's");
-    const HANDLE saving = CreateFileA((folder.path() / "kelmora-1234abcd.tmp").string().c_str(), GENERIC_WRITE, 0,
-        nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(saving, INVALID_HANDLE_VALUE);
+    const fs::path temporary = folder.path() / ".voodoo.bat.kelmora";
+    scratchfolder::write(temporary, "killed");
+    scratchfolder::write(folder.path() / "kelmora-0000abcd.tmp", "the user's");
     kelmora::batsave(folder.string(), "voodoo.bat", newtext);
+    EXPECT_EQ(entries(folder.path()), (std::set<std::string>{"kelmora-0000abcd.tmp", "voodoo.bat"}));
+
+    scratchfolder::write(temporary, "saving");
+    const HANDLE saving = CreateFileA(temporary.string().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(saving, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(kelmora::batsave(folder.string(), "voodoo.bat", "\r\nSET A=1"), std::system_error);
     CloseHandle(saving);
-    EXPECT_EQ(
-        entries(folder.path()), (std::set<std::string>{"kelmora-1234abcd.tmp", "kelmora-notes.tmp", "voodoo.bat"}));
+    EXPECT_EQ(scratchfolder::contents(target), newtext + "\r\n");
 }
 
 } // namespace
