@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace kelmora::fileops {
 
@@ -31,8 +32,18 @@ public:
     {
     }
     ~handle() { close(); }
-    handle(handle&& other) noexcept;
-    handle& operator=(handle&& other) noexcept;
+    handle(handle&& other) noexcept
+        : native_(std::exchange(other.native_, -1))
+    {
+    }
+    handle& operator=(handle&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            native_ = std::exchange(other.native_, -1);
+        }
+        return *this;
+    }
     handle(const handle&) = delete;
     handle& operator=(const handle&) = delete;
 

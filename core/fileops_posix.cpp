@@ -14,7 +14,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -29,6 +31,13 @@ systemcalls& calls()
     static systemcalls table{
         .open = [](int folder, const char* name, int flags,
                     mode_t mode) { return ::openat(folder, name, flags | O_CLOEXEC, mode); },
+        .openpath =
+            [](int folder, const char* path, int flags, std::uint64_t resolve) {
+                open_how how{};
+                how.flags = static_cast<std::uint64_t>(flags);
+                how.resolve = resolve;
+                return static_cast<int>(::syscall(SYS_openat2, folder, path, &how, sizeof how));
+            },
         .stat =
             [](int folder, const char* name, struct stat* found) {
                 return ::fstatat(folder, name, found, AT_SYMLINK_NOFOLLOW | (*name == '\0' ? AT_EMPTY_PATH : 0));
@@ -51,20 +60,6 @@ systemcalls& calls()
         .unlink = [](int folder, const char* name) { return ::unlinkat(folder, name, 0); },
     };
     return table;
-}
-
-handle::handle(handle&& other) noexcept
-    : native_(std::exchange(other.native_, -1))
-{
-}
-
-handle& handle::operator=(handle&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        native_ = std::exchange(other.native_, -1);
-    }
-    return *this;
 }
 
 void handle::close() noexcept
@@ -169,14 +164,27 @@ struct resolved {
 
 // Walks the path as an open for output would, following every link on the way,
 // also to a file that does not exist yet; each folder is opened through the one
-// before it.
+// before it. Where no link leads to the folder, it is held in one call that
+// refuses any link on the way (openat2 with RESOLVE_NO_SYMLINKS), so nothing
+// can be swapped there either.
 resolved resolve(const std::string& path)
 {
     const std::filesystem::path given(path);
+    const std::filesystem::path parent = given.parent_path();
     resolved at;
-    at.file.folder = openfolder(AT_FDCWD, given.is_absolute() ? "/" : ".");
     std::vector<std::string> ahead;
-    pushnames(given, ahead);
+    const int held = calls().openpath(
+        AT_FDCWD, parent.empty() ? "." : parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, RESOLVE_NO_SYMLINKS);
+    if (held >= 0) {
+        at.file.folder = handle(held);
+        ahead.push_back(given.filename().native());
+    } else {
+        // A link on the way, or a kernel without the call.
+        if (errno != ELOOP && errno != ENOSYS)
+            fail(errno);
+        at.file.folder = openfolder(AT_FDCWD, given.is_absolute() ? "/" : ".");
+        pushnames(given, ahead);
+    }
     int links = 0;
     for (;;) {
         // What is left names a folder: a link to ".", or a last "..".
@@ -222,8 +230,8 @@ bool carriesattributes(const target& file)
 {
     const std::string path = "/proc/self/fd/" + std::to_string(file.folder.get()) + '/' + file.name;
     const ssize_t size = calls().xattrs(path.c_str(), nullptr, 0);
-    if (size < 0)
-        return errno != ENOTSUP && errno != ENOSYS;
+    if (size <= 0)
+        return size < 0 && errno != ENOTSUP && errno != ENOSYS;
     std::string names(static_cast<std::size_t>(size), '\0');
     const ssize_t length = calls().xattrs(path.c_str(), names.data(), names.size());
     if (length < 0)
@@ -371,9 +379,11 @@ target examine(const std::string& path)
     // no other name and nothing a new file would lack, in a folder that is not
     // sticky, gives new files the user's group and lets the user make and
     // rename files.
+    if (at.found.st_nlink != 1 || at.found.st_uid != geteuid() || at.found.st_gid != getegid())
+        return std::move(file);
     const struct stat parent = statof(folder);
-    file.replaceable = at.found.st_nlink == 1 && at.found.st_uid == geteuid() && at.found.st_gid == getegid()
-        && (parent.st_mode & S_ISVTX) == 0 && ((parent.st_mode & S_ISGID) == 0 || parent.st_gid == at.found.st_gid)
+    file.replaceable = (parent.st_mode & S_ISVTX) == 0
+        && ((parent.st_mode & S_ISGID) == 0 || parent.st_gid == at.found.st_gid)
         && calls().access(folder, ".", W_OK | X_OK) == 0 && !carriesattributes(file);
     return std::move(file);
 }

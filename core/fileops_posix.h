@@ -1,9 +1,10 @@
-// Kelmora: the system calls a save and a load make on POSIX systems, gathered
+// Kelmora: the system calls a save and a load make on Linux, gathered
 // in one table so that a test can make any of them fail, as a failing disk
 // would.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@ namespace kelmora::fileops {
 // named after. `folder` is a descriptor of a folder, or AT_FDCWD.
 struct systemcalls {
     std::function<int(int folder, const char* name, int flags, mode_t mode)> open; // openat
+    std::function<int(int folder, const char* path, int flags, std::uint64_t resolve)> openpath; // openat2
     // fstatat, never following a link; an empty name describes `folder` itself
     std::function<int(int folder, const char* name, struct stat* found)> stat;
     std::function<ssize_t(int folder, const char* name, char* target, std::size_t size)> readlink; // readlinkat

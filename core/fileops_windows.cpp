@@ -62,20 +62,6 @@ systemcalls& calls()
     return table;
 }
 
-handle::handle(handle&& other) noexcept
-    : native_(std::exchange(other.native_, -1))
-{
-}
-
-handle& handle::operator=(handle&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        native_ = std::exchange(other.native_, -1);
-    }
-    return *this;
-}
-
 void handle::close() noexcept
 {
     if (native_ != -1)

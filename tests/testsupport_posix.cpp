@@ -405,6 +405,7 @@ failingcall::failingcall(savecall call, callfault fault, std::size_t after)
             break;
         }
         failonce(table.open, strike);
+        failonce(table.openpath, strike);
         break;
     case savecall::stat:
         failonce(table.stat, strike);

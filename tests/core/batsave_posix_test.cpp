@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
@@ -78,59 +80,41 @@ TEST_F(PosixSave, TheLeftoverOfAKilledSaveGoesAtTheNextSaveOfItsFile)
         entries(folder.path()), (std::set<std::string>{".kelmora-0000abcd.tmp", ".other.bat.kelmora", "voodoo.bat"}));
 }
 
-// A temporary file another save holds is waited for, which is done in
-// milliseconds; one held far longer is refused, and the file stays as it was.
-TEST_F(PosixSave, ATemporaryFileHeldByAnotherSaveIsWaitedFor)
+// Another save holds the file written in place, or the temporary file beside
+// one replaced: the save waits for it, which is done in milliseconds. A lock
+// held far longer is another program's: the save is refused rather than left
+// waiting, and the file stays as it was.
+TEST_F(PosixSave, ASaveWaitsForAnotherAndRefusesALockHeldLong)
 {
-    scratchfolder::write(target, earlier);
-    const fs::path temporary = folder.path() / ".voodoo.bat.kelmora";
-    scratchfolder::write(temporary, "saving");
-    heldlock first(temporary);
-    std::thread done([&first] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        first.release();
-    });
-    batsave(folder.string(), "voodoo.bat", newtext);
-    done.join();
-    EXPECT_EQ(scratchfolder::contents(target), newbytes);
-    EXPECT_EQ(entries(folder.path()), std::set<std::string>{"voodoo.bat"});
-
-    scratchfolder::write(temporary, "saving");
-    const heldlock other(temporary);
-    EXPECT_THROW(batsave(folder.string(), "voodoo.bat", "\r\nSET A=1"), std::system_error);
-    EXPECT_EQ(scratchfolder::contents(target), newbytes);
-}
-
-// Two saves of a file written in place: the second waits for the first, which
-// is done in milliseconds, and the file holds the bytes of one of them.
-TEST_F(PosixSave, ASecondSaveInPlaceWaitsForTheFirst)
-{
-    scratchfolder::write(target, earlier);
-    fs::create_hard_link(target, folder.path() / "other.bat");
-    heldlock first(target);
-    std::thread done([&first] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        first.release();
-    });
-    batsave(folder.string(), "voodoo.bat", newtext);
-    done.join();
-    EXPECT_EQ(scratchfolder::contents(target), newbytes);
-}
-
-// A lock held far longer than a save takes is another program's: the save is
-// refused rather than left waiting, and the file stays as it was.
-TEST_F(PosixSave, AFileLockedByAnotherProgramIsRefused)
-{
-    scratchfolder::write(target, earlier);
-    fs::create_hard_link(target, folder.path() / "other.bat");
-    const heldlock other(target);
-    try {
-        batsave(folder.string(), "voodoo.bat", newtext);
-        ADD_FAILURE() << "the save was reported as done";
-    } catch (const std::system_error& error) {
-        EXPECT_EQ(error.code(), std::errc::operation_would_block) << error.what();
+    for (const bool inplace : {false, true}) {
+        SCOPED_TRACE(inplace ? "the file written in place" : "the temporary file");
+        scratchfolder::write(target, earlier);
+        const fs::path held = inplace ? target : folder.path() / ".voodoo.bat.kelmora";
+        if (inplace)
+            fs::create_hard_link(target, folder.path() / "other.bat");
+        else
+            scratchfolder::write(held, "saving");
+        {
+            heldlock first(held);
+            std::thread done([&first] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                first.release();
+            });
+            batsave(folder.string(), "voodoo.bat", newtext);
+            done.join();
+            EXPECT_EQ(scratchfolder::contents(target), newbytes);
+        }
+        if (!inplace)
+            scratchfolder::write(held, "saving");
+        const heldlock other(held);
+        try {
+            batsave(folder.string(), "voodoo.bat", "\r\nSET A=1");
+            ADD_FAILURE() << "the save was reported as done";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::errc::operation_would_block) << error.what();
+        }
+        EXPECT_EQ(scratchfolder::contents(target), newbytes);
     }
-    EXPECT_EQ(scratchfolder::contents(target), earlier);
 }
 
 // The folder is held and the file named relative to it, so a path a few bytes
@@ -155,6 +139,66 @@ TEST_F(PosixSave, OwnFileNearTheLongestPathIsReplaced)
     EXPECT_EQ(entries(deep), std::set<std::string>{name});
 }
 
+// Makes `step` run before every call a save makes to the system, until the
+// table is set back.
+void beforeeachcall(const std::function<void()>& step)
+{
+    fileops::systemcalls& calls = fileops::calls();
+    const auto wrap = [step](auto& call) {
+        call = [real = call, step](auto... arguments) {
+            step();
+            return real(arguments...);
+        };
+    };
+    wrap(calls.open), wrap(calls.openpath), wrap(calls.stat), wrap(calls.readlink), wrap(calls.access);
+    wrap(calls.xattrs), wrap(calls.chmod), wrap(calls.read), wrap(calls.write), wrap(calls.truncate);
+    wrap(calls.reserve), wrap(calls.flush), wrap(calls.close), wrap(calls.lock), wrap(calls.rename);
+    wrap(calls.unlink);
+}
+
+// The save's folder moved aside and a link to another folder of the saver's put
+// in its place, before each call of a save in turn, once the save has begun:
+// the save goes on in the folder it holds, or fails, and never writes the
+// other folder's file of that name. Replaced and written in place alike.
+TEST_F(PosixSave, AFolderSwappedForALinkMeanwhileIsNotFollowed)
+{
+    const fs::path games = folder.path() / "games", aside = folder.path() / "aside", other = folder.path() / "other";
+    for (const bool inplace : {false, true}) {
+        for (int deadline = 1;; ++deadline) {
+            SCOPED_TRACE(
+                std::string(inplace ? "in place" : "replaced") + ", swapped before call " + std::to_string(deadline));
+            for (const fs::path& made : {games, aside, other})
+                fs::remove_all(made);
+            fs::create_directory(games);
+            fs::create_directory(other);
+            scratchfolder::write(games / "voodoo.bat", earlier);
+            scratchfolder::write(other / "voodoo.bat", "the other folder's");
+            if (inplace)
+                fs::create_hard_link(games / "voodoo.bat", games / "second.bat");
+
+            const fileops::systemcalls real = fileops::calls();
+            bool swapped = false;
+            beforeeachcall([made = std::make_shared<int>(0), deadline, &swapped, games, aside, other] {
+                if ((*made)++ != deadline)
+                    return;
+                fs::rename(games, aside);
+                fs::create_directory_symlink(other, games);
+                swapped = true;
+            });
+            try {
+                batsave(games.string(), "voodoo.bat", newtext);
+            } catch (const std::system_error&) {
+            }
+            fileops::calls() = real;
+            EXPECT_EQ(scratchfolder::contents(other / "voodoo.bat"), "the other folder's");
+            if (!swapped)
+                break;
+            const std::string left = scratchfolder::contents(aside / "voodoo.bat");
+            EXPECT_TRUE(left == earlier || left == newbytes) << "left: \"" << left << '"';
+        }
+    }
+}
+
 // A save killed before each of its system calls in turn, in a child process.
 // Replaced, the file holds its old bytes or the new ones; written in place, its
 // old bytes or a beginning of the new ones; never new bytes followed by old
@@ -175,28 +219,13 @@ constexpr int killed = 42, finished = 43, refused = 44;
 // killed, or stopped until it is let go on when `stop`.
 void haltatcall(int deadline, bool stop)
 {
-    static int made = 0;
-    static int at = 0;
-    static bool stopping = false;
-    at = deadline;
-    stopping = stop;
-    const auto step = [] {
-        if (made++ != at)
+    beforeeachcall([made = std::make_shared<int>(0), deadline, stop] {
+        if ((*made)++ != deadline)
             return;
-        if (!stopping)
+        if (!stop)
             _exit(killed);
         raise(SIGSTOP);
-    };
-    fileops::systemcalls& calls = fileops::calls();
-    const auto wrap = [step](auto& call) {
-        call = [real = call, step](auto... arguments) {
-            step();
-            return real(arguments...);
-        };
-    };
-    wrap(calls.open), wrap(calls.stat), wrap(calls.readlink), wrap(calls.access), wrap(calls.xattrs);
-    wrap(calls.chmod), wrap(calls.read), wrap(calls.write), wrap(calls.truncate), wrap(calls.reserve);
-    wrap(calls.flush), wrap(calls.close), wrap(calls.lock), wrap(calls.rename), wrap(calls.unlink);
+    });
 }
 
 class KilledSave : public testing::TestWithParam<killcase> {

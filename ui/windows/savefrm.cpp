@@ -9,12 +9,12 @@
 
 #include "core/batgen.h"
 #include "core/batsave.h"
-#include "ui/windows/choicehost.h"
 #include "ui/controls/fieldguard.h"
 #include "ui/layer/fonts.h"
+#include "ui/layer/windowops.h"
 #include "ui/platform/nativepath.h"
 #include "ui/platform/systemtext.h"
-#include "ui/layer/windowops.h"
+#include "ui/windows/choicehost.h"
 #include "ui_savefrm.h"
 
 savefrm::savefrm(choicehost& host, const QString& file)
@@ -97,7 +97,8 @@ void savefrm::Command2_Click()
         // The path as typed, joined as the save joins it, in UTF-8, which holds whatever can be typed.
         const std::string typed = kelmora::batpath(folder.toStdString(), name.toStdString());
         showfailure(this, "Kelmora could not save the settings",
-            QString::fromStdString(typed) + ": the name holds a character this system cannot write in a file name");
+            QString::fromStdString(
+                kelmora::filemessage(typed, "the name holds a character this system cannot write in a file name")));
         return;
     }
     try {
