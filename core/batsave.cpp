@@ -15,6 +15,7 @@
 // whose temporary file finds no room is written in place the same way.
 #include "core/batsave.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -25,18 +26,12 @@ namespace kelmora {
 
 namespace {
 
-bool iscontrol(char c)
-{
-    const auto code = static_cast<unsigned char>(c);
-    return code < 0x20 || code == 0x7f;
-}
-
 bool holdscontrol(std::string_view text)
 {
-    for (const char c : text)
-        if (iscontrol(c))
-            return true;
-    return false;
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 0x20 || code == 0x7f;
+    });
 }
 
 // The last part of a name: "games/" ends in an empty one.

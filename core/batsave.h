@@ -31,8 +31,10 @@ std::string batpath(const std::string& folder, const std::string& name);
 // earlier bytes (written back if it was emptied; the new ones whole where only
 // their flush failed). A kill leaves the earlier file or the new one whole, and
 // perhaps the temporary .NAME.kelmora beside it, which the next save of that
-// file replaces; in place, the earlier bytes or a beginning of the new ones,
-// never new bytes followed by old. Two saves at once leave one text whole.
+// file replaces (on Windows, killed inside ReplaceFile, the earlier file may be
+// left as .NAME.kelmora~ instead); in place, the earlier bytes or a beginning
+// of the new ones, never new bytes followed by old. Two saves at once leave one
+// text whole.
 //
 // Throws filefailure: code() is the reason, what() "PATH: reason", the path as
 // given.

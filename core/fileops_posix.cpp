@@ -1,7 +1,7 @@
 // Kelmora: the system's part of saving and reading on Linux. The folder of the
-// file is resolved once, one name at a time, and held open; every later call
-// is made relative to its descriptor, so no folder renamed or swapped for a
-// link meanwhile can lead the save elsewhere.
+// file is resolved once and held open; every later call is made relative to its
+// descriptor, so no folder renamed or swapped for a link meanwhile can lead the
+// save elsewhere.
 #include "core/fileops.h"
 
 #include <algorithm>
@@ -309,7 +309,10 @@ bool lockalone(int descriptor, bool patient)
 
 // The temporary file's name: the file's own, hidden, with Kelmora's ending, cut
 // short where the whole would be longer than a name may be. The next save of
-// the same file finds what a killed save left under it.
+// the same file finds what a killed save left under it. No nameless temporary
+// file (O_TMPFILE): FAT, the file system of most DOS disks and memory cards,
+// has none, so the named one is needed anyway, and beside it a nameless one
+// would only spare a leftover that the next save replaces.
 std::string temporaryname(const std::string& name)
 {
     constexpr std::string_view ending = ".kelmora";

@@ -82,6 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, commandlinerun,
             saved(with([](tweakset& t) { t.clockcmb = 4, t.memchk = t.refreshchk = true, t.refreshcmb = 1; })),
             {"quake.bat:1: not kept: @echo off", "quake.bat:2: not kept: rem Tweaks for Quake",
                 "quake.bat:7: not kept: SET SST_VSYNC=1", "quake.bat:9: not kept: quake.exe"}},
+        // A batch file's line, or a name, cannot move the cursor or clear the terminal.
+        linecase{"ControlCharactersInALineAreSpeltOut", {{"esc.bat", "echo \x1b[2J\rdone\r\n"}}, {"-p", "esc.bat"}, 0,
+            "\r\nSET SST_GRXCLK=50\r\n", {"esc.bat:1: not kept: echo ^[[2J^Mdone"}},
+        linecase{
+            "ControlCharactersInANameAreSpeltOut", {}, {"-p", "gone\x1b[7m.bat"}, 1, "", {"kelmora: gone^[[7m.bat: "}},
         linecase{"OutputSavesAndPrintsNothing", {{"voodoo.bat", std::string(500, 'x')}},
             {"-o", "voodoo.bat", "--24bpp"}, 0, "", {}},
         linecase{"ClockNotInTheList", {}, {"--clock", "54", "-p"}, 2, "",
