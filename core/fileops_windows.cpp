@@ -106,10 +106,12 @@ std::string nameof(const std::string& path)
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// Held without sharing its deletion for as long as the save runs.
+// Held without sharing its deletion for as long as the save runs. A handle
+// that may only read attributes takes no part in sharing, so it asks to list
+// the folder.
 handle holdfolder(const std::string& path)
 {
-    return opened(folderof(path), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+    return opened(folderof(path), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS);
 }
 

@@ -126,4 +126,23 @@ TEST_F(WindowsSave, TheLeftoverOfAKilledSaveGoesAtTheNextSaveOfItsFile)
     EXPECT_EQ(scratchfolder::contents(target), newtext + "\r\n");
 }
 
+// The folder is held for the whole save: while the bytes are written, it can
+// be neither renamed nor removed, so no other folder can take its name.
+TEST_F(WindowsSave, TheFolderCannotBeRenamedDuringASave)
+{
+    const fs::path games = folder.path() / "games";
+    fs::create_directory(games);
+    kelmora::fileops::systemcalls& calls = kelmora::fileops::calls();
+    const kelmora::fileops::systemcalls earlier = calls;
+    BOOL moved = TRUE;
+    calls.write = [&](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
+        moved = MoveFileExA(games.string().c_str(), (folder.path() / "aside").string().c_str(), 0);
+        return earlier.write(file, bytes, count, written);
+    };
+    kelmora::batsave(games.string(), "voodoo.bat", newtext);
+    calls = earlier;
+    EXPECT_FALSE(moved) << "the folder was renamed during the save";
+    EXPECT_EQ(scratchfolder::contents(games / "voodoo.bat"), newtext + "\r\n");
+}
+
 } // namespace
