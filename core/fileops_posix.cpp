@@ -179,8 +179,8 @@ resolved resolve(const std::string& path)
         at.file.folder = handle(held);
         ahead.push_back(given.filename().native());
     } else {
-        // A link on the way, or a kernel without the call.
-        if (errno != ELOOP && errno != ENOSYS)
+        // A link on the way, or a kernel or sandbox without the call.
+        if (errno != ELOOP && errno != ENOSYS && errno != EPERM)
             fail(errno);
         at.file.folder = openfolder(AT_FDCWD, given.is_absolute() ? "/" : ".");
         pushnames(given, ahead);
@@ -284,22 +284,25 @@ std::string readall(int descriptor, std::size_t size)
     return bytes;
 }
 
-// Takes the file for this save alone, waiting for another save of it, which is
-// done in milliseconds; a lock held for longer is another program's, and the
-// save is refused rather than left hanging on it. A file system that keeps no
-// locks is written unlocked. Gives false when `patient` is not and the lock is
-// held.
-bool lockalone(int descriptor, bool patient)
+// Locks the file unless another save holds it; a file system that keeps no
+// locks lets every save through.
+bool trylock(int descriptor)
 {
-    for (int waited = 0;; ++waited) {
+    for (;;) {
         if (calls().lock(descriptor, LOCK_EX | LOCK_NB) == 0)
             return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return true;
-        if (!patient)
-            return false;
+        if (errno != EINTR)
+            return errno != EWOULDBLOCK;
+    }
+}
+
+// Tries again while another save of the same file is at work, which is done in
+// milliseconds; one that holds on for longer is another program's, and the
+// save is refused rather than left hanging on it.
+template <typename Attempt>
+void waitfor(Attempt attempt)
+{
+    for (int waited = 0; !attempt(); ++waited) {
         if (waited == 100)
             fail(EWOULDBLOCK);
         const timespec pause{0, 10'000'000};
@@ -334,7 +337,7 @@ bool clearleftover(int folder, const std::string& name)
     const struct stat found = statof(opened);
     if (!S_ISREG(found.st_mode) || found.st_uid != geteuid())
         fail(EEXIST);
-    if (!lockalone(opened, false))
+    if (!trylock(opened))
         return false;
     if (calls().unlink(folder, name.c_str()) != 0 && errno != ENOENT)
         fail(errno);
@@ -401,22 +404,21 @@ tempfile::tempfile(const target& file)
     , name_(temporaryname(file.name))
 {
     const int folder = fd(file.folder);
-    for (int waited = 0;; ++waited) {
-        const int made = calls().open(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
-        if (made >= 0) {
-            handle_ = handle(made);
-            break;
+    waitfor([&] {
+        for (;;) {
+            const int made
+                = calls().open(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+            if (made >= 0) {
+                handle_ = handle(made);
+                return true;
+            }
+            if (errno != EEXIST)
+                fail(errno);
+            if (!clearleftover(folder, name_))
+                return false;
         }
-        if (errno != EEXIST)
-            fail(errno);
-        if (clearleftover(folder, name_))
-            continue;
-        if (waited == 100)
-            fail(EWOULDBLOCK);
-        const timespec pause{0, 10'000'000};
-        nanosleep(&pause, nullptr);
-    }
-    (void)lockalone(fd(handle_), false);
+    });
+    (void)trylock(fd(handle_));
     if (file.exists && calls().chmod(fd(handle_), static_cast<mode_t>(file.keep)) != 0) {
         const int error = errno;
         (void)calls().unlink(folder, name_.c_str());
@@ -477,15 +479,13 @@ samefile::samefile(const target& file)
     const struct stat found = statof(opened);
     refuseunlessfile(found.st_mode);
     size_ = static_cast<std::uint64_t>(found.st_size);
-    (void)lockalone(opened, true);
+    waitfor([opened] { return trylock(opened); });
 }
 
 std::optional<std::string> samefile::read()
 {
     if (!readable_)
         return std::nullopt;
-    if (size_ > SIZE_MAX)
-        fail(ENOMEM);
     return readall(fd(handle_), static_cast<std::size_t>(size_));
 }
 
