@@ -58,7 +58,8 @@ private:
 
 // The file a save writes, found as an open for output would find it, links
 // followed: its folder, resolved once and held for the save, and its name in
-// that folder. Every call below is made through the held folder.
+// that folder. Every call below is made through the held folder; Windows, which
+// names files by whole paths, keeps it from being renamed or removed instead.
 struct target {
     handle folder;
     std::string name; // on Windows, whose calls take whole paths, the whole path
