@@ -139,6 +139,10 @@ TEST_F(PosixSave, OwnFileNearTheLongestPathIsReplaced)
     EXPECT_EQ(entries(deep), std::set<std::string>{name});
 }
 
+// The roads a save takes: a new file, the own file replaced, a file with a
+// second name written in place.
+enum class road { anew, replacing, inplace };
+
 // Makes `step` run before every call a save makes to the system, until the
 // table is set back.
 void beforeeachcall(const std::function<void()>& step)
@@ -159,22 +163,24 @@ void beforeeachcall(const std::function<void()>& step)
 // The save's folder moved aside and a link to another folder of the saver's put
 // in its place, before each call of a save in turn, once the save has begun:
 // the save goes on in the folder it holds, or fails, and never writes the
-// other folder's file of that name. Replaced and written in place alike.
+// other folder's file of that name. Made anew, replaced and written in place
+// alike.
 TEST_F(PosixSave, AFolderSwappedForALinkMeanwhileIsNotFollowed)
 {
     const fs::path games = folder.path() / "games", aside = folder.path() / "aside", other = folder.path() / "other";
-    for (const bool inplace : {false, true}) {
+    for (const road way : {road::anew, road::replacing, road::inplace}) {
         for (int deadline = 1;; ++deadline) {
             SCOPED_TRACE(
-                std::string(inplace ? "in place" : "replaced") + ", swapped before call " + std::to_string(deadline));
+                "road " + std::to_string(static_cast<int>(way)) + ", swapped before call " + std::to_string(deadline));
             for (const fs::path& made : {games, aside, other})
                 fs::remove_all(made);
             fs::create_directory(games);
             fs::create_directory(other);
-            scratchfolder::write(games / "voodoo.bat", earlier);
-            scratchfolder::write(other / "voodoo.bat", "the other folder's");
-            if (inplace)
+            if (way != road::anew)
+                scratchfolder::write(games / "voodoo.bat", earlier);
+            if (way == road::inplace)
                 fs::create_hard_link(games / "voodoo.bat", games / "second.bat");
+            scratchfolder::write(other / "voodoo.bat", "the other folder's");
 
             const fileops::systemcalls real = fileops::calls();
             bool swapped = false;
@@ -193,8 +199,9 @@ TEST_F(PosixSave, AFolderSwappedForALinkMeanwhileIsNotFollowed)
             EXPECT_EQ(scratchfolder::contents(other / "voodoo.bat"), "the other folder's");
             if (!swapped)
                 break;
-            const std::string left = scratchfolder::contents(aside / "voodoo.bat");
-            EXPECT_TRUE(left == earlier || left == newbytes) << "left: \"" << left << '"';
+            const fs::path left = aside / "voodoo.bat";
+            const std::string bytes = fs::exists(left) ? scratchfolder::contents(left) : "";
+            EXPECT_TRUE(bytes == (way == road::anew ? "" : earlier) || bytes == newbytes) << "left: \"" << bytes << '"';
         }
     }
 }
@@ -203,8 +210,6 @@ TEST_F(PosixSave, AFolderSwappedForALinkMeanwhileIsNotFollowed)
 // Replaced, the file holds its old bytes or the new ones; written in place, its
 // old bytes or a beginning of the new ones; never new bytes followed by old
 // ones. The next save leaves no temporary file behind.
-enum class road { anew, replacing, inplace };
-
 struct killcase {
     const char* name;
     road way;
