@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -57,6 +58,15 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names in a folder.
+inline std::set<std::string> entries(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
 
 // Names given as bytes in the system's 8-bit code page (the ANSI code page on
 // Windows), as the program hands them to the system.

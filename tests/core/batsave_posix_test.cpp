@@ -29,14 +29,6 @@ namespace {
 const std::string newtext = "\r\nSET SST_GRXCLK=63\r\nSET SST_SCREENREFRESH=75 ";
 const std::string newbytes = newtext + "\r\n";
 
-std::set<std::string> entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // A lock on a file as another save takes it, held while this lives.
 class heldlock {
 public:

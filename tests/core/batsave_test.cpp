@@ -26,14 +26,6 @@ namespace {
 const char separator = static_cast<char>(fs::path::preferred_separator);
 const std::string startbytes = "\r\nSET SST_GRXCLK=50\r\n";
 
-std::set<std::string> entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // Everything under `folder`, as a save could have changed it: each regular
 // file's bytes, each link's target, the kind of anything else (never opened,
 // so a named pipe cannot hang the test).

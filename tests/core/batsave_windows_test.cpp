@@ -18,14 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // Wine keeps a file's hidden, system, archive and read-only attributes, but no
 // other attribute and no creation time of its own: what it cannot keep is
 // checked on Windows alone.
