@@ -107,12 +107,12 @@ std::string nameof(const std::string& path)
 }
 
 // Held without sharing its deletion for as long as the save runs. A handle
-// that may only read attributes takes no part in sharing, so it asks to list
-// the folder.
+// that may only read attributes takes no part in sharing, so it asks to pass
+// through the folder, which whoever may reach a file in it may.
 handle holdfolder(const std::string& path)
 {
-    return opened(folderof(path), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS);
+    return opened(
+        folderof(path), FILE_TRAVERSE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
 }
 
 BY_HANDLE_FILE_INFORMATION describe(HANDLE file)
