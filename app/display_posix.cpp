@@ -1,6 +1,6 @@
 // Kelmora: the display check on Linux and the other Unix desktops, where the windows go to
 // an X11 or Wayland display server that the environment names and that may be out of
-// reach; on macOS the system's own windowing is always there.
+// reach.
 #include "app/display.h"
 
 #include <QStringList>
@@ -8,11 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool displayavailable([[maybe_unused]] const char* program)
+bool displayavailable(const char* program)
 {
-#ifdef Q_OS_MACOS
-    return true;
-#else
     // Without this, Qt's own error about its platform plugin is all a user sees.
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -22,7 +19,6 @@ bool displayavailable([[maybe_unused]] const char* program)
         "xvfb-run %s\n",
         program);
     return false;
-#endif
 }
 
 namespace {

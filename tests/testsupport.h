@@ -202,7 +202,7 @@ public:
     heldopen& operator=(const heldopen&) = delete;
 
 private:
-    void* handle_ = nullptr;
+    [[maybe_unused]] void* handle_ = nullptr; // a handle on Windows alone
 };
 
 // From the first call on, every mount this thread makes or removes is seen by

@@ -46,7 +46,7 @@ inline std::vector<tweakcase> tweakcases()
         {"gchk", &tweakset::gchk}, {"redgchk", &tweakset::redgchk}, {"greengchk", &tweakset::greengchk},
         {"bluegchk", &tweakset::bluegchk}, {"refreshchk", &tweakset::refreshchk}, {"bppchk", &tweakset::bppchk}};
     for (const auto& [name, box] : boxes)
-        add(std::string("Only") + name, [box](tweakset& t) { t.*box = true; });
+        add(std::string("Only") + name, [member = box](tweakset& t) { t.*member = true; });
     const auto index = [](int at) { return at < 0 ? std::string("None") : std::to_string(at); };
     for (int clock = -1; clock <= 11; ++clock)
         add("ClockIndex" + index(clock), [clock](tweakset& t) { t.clockcmb = clock; });

@@ -10,7 +10,7 @@
 void sortnaturally(QStringList& names)
 {
     // A named locale: in the C locale the collator would ignore numeric mode.
-    QCollator collator(QLocale(QLocale::English));
+    QCollator collator{QLocale(QLocale::English)};
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
 

@@ -1,4 +1,4 @@
-// Kelmora: drives on Linux and macOS: the mounted file systems a user would call drives,
+// Kelmora: drives on Linux: the mounted file systems a user would call drives,
 // read from the kernel's table of mounts without asking any of them.
 #include "ui/platform/drives.h"
 
@@ -11,13 +11,9 @@
 #include <algorithm>
 #include <memory>
 
-#ifdef Q_OS_MACOS
-#include <sys/mount.h>
-#else
 #include <fcntl.h>
 #include <mntent.h>
 #include <sys/stat.h>
-#endif
 
 #include "ui/platform/nativepath.h"
 
@@ -32,23 +28,6 @@ bool underany(const QString& path, const QStringList& places)
 {
     return std::any_of(places.begin(), places.end(), [&](const QString& place) { return under(path, place); });
 }
-
-#ifdef Q_OS_MACOS
-
-} // namespace
-
-QList<mountentry> mounttable()
-{
-    // MNT_NOWAIT hands back the table as the kernel last knew it, asking no file system.
-    struct statfs* mounts = nullptr;
-    const int count = getmntinfo(&mounts, MNT_NOWAIT);
-    QList<mountentry> table;
-    for (int at = 0; at < count; ++at)
-        table << mountentry{QFile::decodeName(mounts[at].f_mntonname), mounts[at].f_fstypename, QString(), true};
-    return table;
-}
-
-#else
 
 // A label as udev names its link, where a character unsafe in a file name is written
 // \xNN, a byte of its UTF-8.
@@ -107,8 +86,6 @@ QList<mountentry> mounttable()
     }
     return table;
 }
-
-#endif
 
 bool isuserdrive(const mountentry& volume)
 {

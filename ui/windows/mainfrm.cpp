@@ -34,6 +34,8 @@ template <typename... Visitor>
 struct overloaded : Visitor... {
     using Visitor::operator()...;
 };
+template <typename... Visitor>
+overloaded(Visitor...) -> overloaded<Visitor...>;
 
 } // namespace
 
