@@ -10,13 +10,13 @@ cd "$(dirname "$0")"
 action=${1:-start}
 build=build
 jobs=${KELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
-start_packages=(cmake g++ make qt6-base-dev fonts-liberation)
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool)
+start_packages=(cmake g++ make qt6-base-dev fonts-liberation help2man)
+test_packages=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xauth xdotool clang)
 # For the end-to-end run on Wayland: a headless compositor, Qt's Wayland plugin, and the accessibility bus that drives it.
 test_packages+=(weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
 # For the writer's tests: access lists (setfacl) and ext2 disk images (mkfs.ext2, and mount for their loop devices).
 test_packages+=(acl e2fsprogs mount)
-# For packing and checking the Debian package.
+# For packing and checking the Debian package (the ctest label package).
 package_packages=(lintian appstream desktop-file-utils dpkg-dev file)
 
 # The packages named that are not installed, one a line (none where dpkg is not there to ask).
@@ -59,9 +59,20 @@ configure() {
     fi
 }
 
+# The program and its tests built with clang too, in a build folder of their own, with the same warnings: the code is
+# standard C++20 for either compiler. The package is checked once, from the first build.
+test_clang() {
+    local clang=build-clang
+    [ -f "$clang/CMakeCache.txt" ] || CC=clang CXX=clang++ cmake -S . -B "$clang" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=OFF
+    cmake --build "$clang" -j "$jobs"
+    ctest --test-dir "$clang" --output-on-failure -j "$jobs" --label-exclude package </dev/null
+}
+
 # The core and its tests, built for Windows and run under Wine, in a build folder of their own; the test
 # programs take no input, so Wine gets none either.
 windows_packages=(googletest g++-mingw-w64-x86-64-posix wine wine64)
+. tools/ctest-again.sh
 test_windows_core() {
     local windows=build-windows absent
     mapfile -t absent < <(not_installed "${windows_packages[@]}")
@@ -79,8 +90,8 @@ test_windows_core() {
     echo "mounted disks mean nothing there or cannot be made there: they are left out, and each test program names them"
     echo "with the reason when it starts (ctest --test-dir $windows -V)."
     # A test whose start Wine itself drops (seen once on a loaded machine: no output
-    # at all, in 10 ms) gets a second start; a test that fails twice fails the run.
-    ctest --test-dir "$windows" --output-on-failure -j "$jobs" --repeat until-pass:2 </dev/null || passed=$?
+    # at all, in 10 ms) gets a second start, and is named.
+    ctest_again --test-dir "$windows" --output-on-failure -j "$jobs" || passed=$?
     # The Wine server of the build's own prefix would linger a few seconds.
     WINEPREFIX="$PWD/$windows/wineprefix" wineserver -k 2>/dev/null || true
     return "$passed"
@@ -88,8 +99,8 @@ test_windows_core() {
 
 # The Debian package for 64-bit ARM, cross-built in a build folder of its own against an arm64 root of this machine's
 # Debian release kept outside the clone (tools/arm64/root.sh), all its tests run under a qemu-user unpacked beside
-# it (tools/arm64/qemu.sh) and the package checked as the test command checks its own. The root's dpkg database
-# names the packages that its libraries come from.
+# it (tools/arm64/qemu.sh) and the package checked as the test command checks its own
+# (the tests labelled package). The root's dpkg database names the packages that its libraries come from.
 arm64_packages=(g++-aarch64-linux-gnu mmdebstrap googletest)
 build_arm64() {
     local root qemu build=build-arm64
@@ -99,54 +110,6 @@ build_arm64() {
         -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=OFF
     cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" --output-on-failure -j "$jobs" </dev/null
-    DPKG_ADMINDIR=$root/var/lib/dpkg DEB_HOST_ARCH=arm64 check_package "$build/tests/app/kelmora-emulated"
-}
-
-# Packs the Debian package in the build folder and checks it as a distribution would: lintian finds no error or warning,
-# the menu entry and the metainfo pass their validators, and the package holds the files it must. The arguments, if
-# any, are the command that runs the program built (for a program this machine cannot run by itself).
-check_package() {
-    local run=("${@:-$build/app/kelmora}")
-    rm -f "$build"/kelmora_*.deb
-    (cd "$build" && cpack -G DEB >/dev/null)
-    local deb id=org.example.Kelmora unpacked=$build/package-check
-    deb=$(echo "$build"/kelmora_*.deb)
-    lintian --fail-on error,warning "$deb"
-    rm -rf "$unpacked"
-    dpkg-deb -x "$deb" "$unpacked"
-    desktop-file-validate "$unpacked/usr/share/applications/$id.desktop"
-    appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$id.metainfo.xml"
-    local expected=(
-        ./usr/bin/kelmora
-        "./usr/lib/$(dpkg-architecture -a "${DEB_HOST_ARCH:-$(dpkg --print-architecture)}" -qDEB_HOST_MULTIARCH 2>/dev/null)/kelmora/libkelmora-ui.so"
-        "./usr/share/applications/$id.desktop"
-        ./usr/share/bash-completion/completions/kelmora
-        ./usr/share/doc/kelmora/changelog.gz
-        ./usr/share/doc/kelmora/copyright
-        "./usr/share/icons/hicolor/128x128/apps/$id.png"
-        "./usr/share/icons/hicolor/256x256/apps/$id.png"
-        "./usr/share/icons/hicolor/32x32/apps/$id.png"
-        "./usr/share/icons/hicolor/48x48/apps/$id.png"
-        "./usr/share/icons/hicolor/64x64/apps/$id.png"
-        "./usr/share/icons/hicolor/scalable/apps/$id.svg"
-        ./usr/share/lintian/overrides/kelmora
-        ./usr/share/man/man1/kelmora.1.gz
-        "./usr/share/metainfo/$id.metainfo.xml"
-    )
-    if ! diff -u <(printf '%s\n' "${expected[@]}") <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort); then
-        echo "The package does not hold the files it should (- expected, + found)." >&2
-        return 1
-    fi
-    # The help, the manual page and the completion offer the same options.
-    local helped
-    helped=$("${run[@]}" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u)
-    for offered in packaging/kelmora.1.in packaging/kelmora.bash-completion; do
-        if ! diff -u <(echo "$helped") <(sed 's/\\-/-/g' "$offered" | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u); then
-            echo "$offered and kelmora --help offer other options (- help, + $offered)." >&2
-            return 1
-        fi
-    done
-    echo "Package $deb: lintian, desktop-file-validate and appstreamcli passed; it holds every file it should; its help, manual page and completion agree."
 }
 
 case "$action" in
@@ -163,8 +126,9 @@ test)
     install_missing "${start_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"
     configure -DKELMORA_BUILD_TESTS=ON -DKELMORA_BUILD_BENCH=ON
     cmake --build "$build" -j "$jobs"
-    ctest --test-dir "$build" --output-on-failure -j "$jobs"
-    check_package
+    # With the package's checks (label package), after the tests of the program.
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" </dev/null
+    test_clang
     test_windows_core
     ;;
 windows)

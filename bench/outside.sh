@@ -14,7 +14,6 @@
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_FOLDER [ROUNDS]}" && pwd)
 rounds=${2:-15}
-here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$rounds"
@@ -22,20 +21,16 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Built here, against libX11 and the XTest runtime library only, so that measuring
-# needs no package beyond those the tests install.
-g++ -O2 -std=c++20 -o "$work/startwatch" "$here/startwatch.cpp" -lX11 \
-    "$(ldconfig -p | awk '/libXtst\.so\.6 / {print $NF; exit}')"
-
 kelmora=$(find "$build" -name kelmora -type f -perm -u+x | head -n 1)
 anchors="$build/bench/anchors"
+startwatch="$build/bench/startwatch"
 cd "$work"
 for round in $(seq "$rounds"); do
     # OK on the About window: Command1 in aboutfrm.ui, 120,304 153x41.
-    echo "kelmora $("$work/startwatch" --click 196,324 -- "$kelmora" 2>/dev/null)"
-    echo "closing $("$work/startwatch" --close -- "$kelmora" 2>/dev/null)"
-    echo "label $("$work/startwatch" -- "$anchors" label 2>/dev/null)"
-    echo "form $("$work/startwatch" -- "$anchors" form 2>/dev/null)"
+    echo "kelmora $("$startwatch" --click 196,324 -- "$kelmora" 2>/dev/null)"
+    echo "closing $("$startwatch" --close -- "$kelmora" 2>/dev/null)"
+    echo "label $("$startwatch" -- "$anchors" label 2>/dev/null)"
+    echo "form $("$startwatch" -- "$anchors" form 2>/dev/null)"
 done | tee "$work/rounds"
 
 median() { # median of the field $2 over the lines of $1

@@ -9,10 +9,9 @@
 // would and prints the milliseconds until the program has exited. Otherwise, once the program has been left alone for a
 // second, it prints the program's resident and anonymous memory from /proc, and ends the program.
 //
-// Built by bench/outside.sh with only libX11 and the XTest runtime library, so that the
-// measuring needs no package the program does not.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <csignal>
@@ -25,11 +24,6 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern "C" {
-int XTestFakeMotionEvent(Display*, int screen, int x, int y, unsigned long delay);
-int XTestFakeButtonEvent(Display*, unsigned int button, Bool press, unsigned long delay);
-}
 
 namespace {
 

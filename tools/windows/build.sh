@@ -30,8 +30,9 @@ echo "Under Wine, left out: the natural order of names (Wine's sort keys differ 
 echo "folder removed while in use (Windows forbids it), and a drive mounted for the test and a folder closed to"
 echo "listing (the tests cannot make them on Windows)."
 passed=0
-# As in the core's leg of the test command: a second start for a test whose start Wine drops.
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 -E "$wine_differs|$windows_forbids|$linux_only" </dev/null || passed=$?
+# As in the core's leg of the test command: a second start for a test whose start Wine drops, named.
+. tools/ctest-again.sh
+ctest_again --test-dir "$build" --output-on-failure -j "$jobs" -E "$wine_differs|$windows_forbids|$linux_only" || passed=$?
 WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
 [ "$passed" -eq 0 ]
 
