@@ -8,9 +8,9 @@ clickin() {
     sleep 0.3
 }
 
-# Quit in the main window must end the program started as $pid, soon.
+# Quit in the main window, captioned $mainwindow, must end the program started as $pid, soon.
 quitends() {
-    clickin "Kelmora 0.98" 428 132 # Quit: Command1 in mainfrm.ui, 368,112 121x41
+    clickin "$mainwindow" 428 132 # Quit: Command1 in mainfrm.ui, 368,112 121x41
     for _ in $(seq 50); do
         kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "1 passed, 0 failed"; exit 0; }
         sleep 0.1

@@ -7,6 +7,8 @@
 set -euo pipefail
 . "$(dirname "$0")/clicks.sh"
 kelmora=$1
+# The main window's caption, with the version the build gives.
+mainwindow=$2
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
@@ -31,9 +33,9 @@ xdotool search --sync --onlyvisible --name "^Kelmora will not keep every line of
 sleep 0.3
 xdotool key Return
 sleep 0.3
-clickin "Kelmora 0.98" 92 316      # Save Settings: Command2 in mainfrm.ui, 24,24 121x41 in Frame3 at 8,272
+clickin "$mainwindow" 92 316      # Save Settings: Command2 in mainfrm.ui, 24,24 121x41 in Frame3 at 8,272
 clickin "Save settings" 388 284    # Save: Command2 in savefrm.ui, 336,264 105x41
-xdotool search --sync --onlyvisible --name "^Kelmora 0.98\$" >/dev/null
+xdotool search --sync --onlyvisible --name "^$mainwindow\$" >/dev/null
 
 printf '\r\nSET SST_FASTMEM=1\r\nSET SST_VSYNC=0\r\nSET SST_GRXCLK=55\r\n' >expected
 if ! cmp -s games/quake.bat expected; then

@@ -5,7 +5,7 @@ About window, tick "Spinning 3Dfx logo", Save Settings, Save, then Quit. The
 batch file must hold exactly the bytes of that choice, and Quit must end the
 program. Every control is found by what a screen reader hears for it.
 
-Usage: save-road-atspi.py PROGRAM, in a D-Bus session."""
+Usage: save-road-atspi.py PROGRAM MAIN_WINDOW_CAPTION, in a D-Bus session."""
 import os
 import shutil
 import subprocess
@@ -75,7 +75,7 @@ def main():
         app = waitfor("program on the accessibility bus", lambda: application(program.pid), program)
 
         act(control(window(app, "About Kelmora", program), pyatspi.ROLE_PUSH_BUTTON, "OK"), "Press")
-        mainwindow = window(app, "Kelmora 0.98", program)
+        mainwindow = window(app, sys.argv[2], program)
         logo = control(mainwindow, pyatspi.ROLE_CHECK_BOX, "Spinning 3Dfx logo")
         act(logo, "Toggle")
         if not logo.getState().contains(pyatspi.STATE_CHECKED):
@@ -91,7 +91,7 @@ def main():
             sys.exit(f"Save is heard without the overwrite warning: {button.description!r}")
         act(button, "Press")
 
-        mainwindow = window(app, "Kelmora 0.98", program)
+        mainwindow = window(app, sys.argv[2], program)
         written = open(os.path.join(work, "voodoo.bat"), "rb").read()
         if written != EXPECTED:
             sys.exit(f"voodoo.bat holds {written!r}, not {EXPECTED!r}")

@@ -5,6 +5,8 @@
 set -euo pipefail
 . "$(dirname "$0")/clicks.sh"
 kelmora=$1
+# The main window's caption, with the version the build gives.
+mainwindow=$2
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
@@ -13,10 +15,10 @@ cd "$work"
 pid=$!
 
 clickin "About Kelmora" 196 324    # OK: Command1 in aboutfrm.ui, 120,304 153x41
-clickin "Kelmora 0.98" 30 40       # Spinning 3Dfx logo: spinnchk in mainfrm.ui, 16,24 129x17 in stdfrm at 8,8
-clickin "Kelmora 0.98" 92 316      # Save Settings: Command2 in mainfrm.ui, 24,24 121x41 in Frame3 at 8,272
+clickin "$mainwindow" 30 40       # Spinning 3Dfx logo: spinnchk in mainfrm.ui, 16,24 129x17 in stdfrm at 8,8
+clickin "$mainwindow" 92 316      # Save Settings: Command2 in mainfrm.ui, 24,24 121x41 in Frame3 at 8,272
 clickin "Save settings" 388 284    # Save: Command2 in savefrm.ui, 336,264 105x41
-xdotool search --sync --onlyvisible --name "^Kelmora 0.98\$" >/dev/null
+xdotool search --sync --onlyvisible --name "^$mainwindow\$" >/dev/null
 
 printf '\r\nSET FX_GLIDE_NO_SPLASH=1\r\nSET SST_GRXCLK=50\r\n' >expected
 if ! cmp -s voodoo.bat expected; then

@@ -10,9 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "projectinfo.h"
 #include "tweakcases.h"
-#include "ui/windows/choicehost.h"
 #include "ui/layer/fonts.h"
+#include "ui/windows/choicehost.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_P(windowframe, MatchesItsLayout)
 
 INSTANTIATE_TEST_SUITE_P(Windows, windowframe,
     testing::Values(framecase{"aboutfrm", nullptr, "About Kelmora", {400, 366}, false, "Command1"},
-        framecase{"mainfrm", "", "Kelmora 0.98", {498, 489}, true, "redgchk"},
+        framecase{"mainfrm", "", "Kelmora " KELMORA_VERSION, {498, 489}, true, "redgchk"},
         framecase{"helpfrm", "helpcmd", "Help Kelmora", {388, 388}, false, "Command1"},
         framecase{"savefrm", "Command2", "Save settings", {451, 314}, false, "File1"}),
     [](const auto& info) { return std::string(info.param.name); });
