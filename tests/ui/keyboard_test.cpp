@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 
 #include <filesystem>
+#include <iterator>
+#include <span>
+#include <vector>
 
 #include "ui/controls/folderlist.h"
 #include "workingfolder.h"
@@ -84,39 +87,9 @@ protected:
     workingfolder working;
 };
 
-// The focus order of every window, walked with Tab and Shift+Tab from the About window at start to Quit; each
-// control is worked once with the key a user would use on it.
-const keystep path[] = {
-    tab("aboutfrm", "Command1"),
-    backtab("aboutfrm", "Command1"),
-    press("aboutfrm", Qt::Key_Return, "mainfrm", "redgchk", nullptr),
-
-    // Hidden fields and the refresh list are passed over while their boxes are off.
-    tab("mainfrm", "greengchk"),
-    tab("mainfrm", "bluegchk"),
-    tab("mainfrm", "gchk"),
-    tab("mainfrm", "refreshchk"),
-    tab("mainfrm", "bppchk"),
-    tab("mainfrm", "spinnchk"),
-    tab("mainfrm", "textchk"),
-    tab("mainfrm", "clockcmb"),
-    tab("mainfrm", "memchk"),
-    tab("mainfrm", "pcichk"),
-    tab("mainfrm", "helpcmd"),
-    tab("mainfrm", "aboutcmd"),
-    tab("mainfrm", "Command1"),
-    tab("mainfrm", "blurchk"),
-    tab("mainfrm", "lightchk"),
-    tab("mainfrm", "vsyncchk"),
-    tab("mainfrm", "Picture1"),
-    tab("mainfrm", "Command3"),
-    tab("mainfrm", "battxt"),
-    tab("mainfrm", "Command2"),
-    tab("mainfrm", "Picture2"),
-    tab("mainfrm", "redgchk"),
-    backtab("mainfrm", "Picture2"),
-    tab("mainfrm", "redgchk"),
-
+// After a first round of the main window, each control of every window is worked once with the key a user would
+// use on it, walked with Tab and Shift+Tab up to Quit.
+const keystep worked[] = {
     // Each gamma box shows its field, which then takes its place in the order.
     press("mainfrm", Qt::Key_Space, "mainfrm", "redgchk", [](QWidget* w) { EXPECT_TRUE(shown(w, "redgtxt")); }),
     tab("mainfrm", "redgtxt"),
@@ -223,12 +196,30 @@ const keystep path[] = {
     press("mainfrm", Qt::Key_Return, nullptr, nullptr, nullptr),
 };
 
+// The focus order of every window, from the About window at start to Quit.
+std::vector<keystep> path()
+{
+    std::vector<keystep> steps{
+        tab("aboutfrm", "Command1"),
+        backtab("aboutfrm", "Command1"),
+        press("aboutfrm", Qt::Key_Return, "mainfrm", mainfocus.front(), nullptr),
+    };
+    // Hidden fields and the refresh list are passed over while their boxes are off.
+    for (const char* name : std::span(mainfocus).subspan(1))
+        steps.push_back(tab("mainfrm", name));
+    steps.push_back(tab("mainfrm", mainfocus.front()));
+    steps.push_back(backtab("mainfrm", mainfocus.back()));
+    steps.push_back(tab("mainfrm", mainfocus.front()));
+    steps.insert(steps.end(), std::begin(worked), std::end(worked));
+    return steps;
+}
+
 TEST_F(keyboardpath, ReachesAndWorksEveryControlOfEveryWindow)
 {
     windows->showabout();
     settle();
     int at = 0;
-    for (const keystep& step : path) {
+    for (const keystep& step : path()) {
         SCOPED_TRACE(testing::Message() << "step " << at++ << ": " << step.window << ", "
                                         << (step.typed ? step.typed : QKeySequence(step.key).toString().toStdString())
                                         << " to " << (step.focus ? step.focus : "the end"));

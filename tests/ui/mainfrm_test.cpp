@@ -244,10 +244,9 @@ TEST_F(mainwindow, TabWalksTheFocusOrder)
         }
         return names;
     };
-    EXPECT_EQ(walk(23),
-        QStringList({"redgchk", "greengchk", "bluegchk", "gchk", "refreshchk", "bppchk", "spinnchk", "textchk",
-            "clockcmb", "memchk", "pcichk", "helpcmd", "aboutcmd", "Command1", "blurchk", "lightchk", "vsyncchk",
-            "Picture1", "Command3", "battxt", "Command2", "Picture2", "redgchk"}));
+    QStringList round(mainfocus.begin(), mainfocus.end());
+    round << mainfocus.front();
+    EXPECT_EQ(walk(static_cast<int>(round.size())), round);
 
     for (const char* name : {"gchk", "redgchk", "greengchk", "bluegchk", "refreshchk"})
         click(box(name));

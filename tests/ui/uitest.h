@@ -9,20 +9,27 @@
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "ui/windows/navigator.h"
 #include "ui/layer/application.h"
 #include "ui/layer/windowlayer.h"
+#include "ui/windows/navigator.h"
 
 // Every existing top-level window of the program, shown or hidden.
 QWidgetList programwindows();
 
 // The one window named `name`, or nullptr when there is none.
 QWidget* findwindow(const char* name);
+
+// The main window's focus order from the control that has the focus when it opens, the gamma fields and the
+// refresh list hidden; Tab from the last comes back to the first.
+inline constexpr std::array<const char*, 22> mainfocus{"redgchk", "greengchk", "bluegchk", "gchk", "refreshchk",
+    "bppchk", "spinnchk", "textchk", "clockcmb", "memchk", "pcichk", "helpcmd", "aboutcmd", "Command1", "blurchk",
+    "lightchk", "vsyncchk", "Picture1", "Command3", "battxt", "Command2", "Picture2"};
 
 // Runs what the event loop would run next, deferred deletions included.
 void settle();
