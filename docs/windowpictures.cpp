@@ -164,9 +164,9 @@ double differing(const QImage& a, const QImage& b, const QRegion& skipped)
     return compared ? double(differ) / double(compared) : 0;
 }
 
-class camera {
+class picturecheck {
 public:
-    camera(bool writing, QString folder)
+    picturecheck(bool writing, QString folder)
         : writing_(writing)
         , folder_(std::move(folder))
     {
@@ -245,7 +245,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    camera pictures(mode == "write", folder);
+    picturecheck pictures(mode == "write", folder);
     try {
         windowlayer windows;
         windows.showabout();

@@ -108,12 +108,12 @@ enum class need {
 std::string unmet(need what);
 
 // Names the cases left out here, with their reasons, when the tests start.
-class leftoutcases : public testing::Environment {
+class leftout : public testing::Environment {
 public:
     static void add(const std::string& name, const std::string& why)
     {
-        static leftoutcases* const cases = [] {
-            auto* made = new leftoutcases;
+        static leftout* const cases = [] {
+            auto* made = new leftout;
             testing::AddGlobalTestEnvironment(made); // GoogleTest owns it from here
             return made;
         }();
@@ -132,14 +132,14 @@ private:
 // The cases of a table that can run here. The others are not made into tests,
 // so that wherever the tests run every test runs; each is named with its reason.
 template <typename Case>
-std::vector<Case> runnablehere(std::initializer_list<Case> cases)
+std::vector<Case> cases_here(std::initializer_list<Case> cases)
 {
     std::vector<Case> kept;
     for (const Case& c : cases) {
         if (const std::string why = unmet(c.needs); why.empty())
             kept.push_back(c);
         else
-            leftoutcases::add(c.name, why);
+            leftout::add(c.name, why);
     }
     return kept;
 }
@@ -154,7 +154,7 @@ std::vector<Case> runnablehere(std::initializer_list<Case> cases)
 // Throws std::system_error if the switch fails.
 //
 // Files made while it is alive belong to nobody. A folder or file made for the
-// case beforehand must be lent to that user first, with lend().
+// case beforehand must be made that user's first, with own().
 class ordinaryuser {
 public:
     ordinaryuser();
@@ -163,14 +163,14 @@ public:
     ordinaryuser& operator=(const ordinaryuser&) = delete;
     // Makes `path` itself (not what a folder holds) belong to the user that an
     // ordinaryuser switches to; nothing when there is no switch.
-    static void lend(const std::filesystem::path& path);
+    static void own(const std::filesystem::path& path);
     // The same for the owner alone: the group stays root's.
-    static void lendowner(const std::filesystem::path& path);
+    static void own_keeping_group(const std::filesystem::path& path);
     // Makes `path` itself root's again.
-    static void giveback(const std::filesystem::path& path);
+    static void return_to_root(const std::filesystem::path& path);
     // Makes `path` itself belong to a third user, neither root nor the ordinary
     // user (uid and gid 4242). Only where unmet(need::anotherowner) is empty.
-    static void givetostranger(const std::filesystem::path& path);
+    static void give_to_third_user(const std::filesystem::path& path);
     // True when an ordinaryuser switches to another user, so a file made
     // outside its scope belongs to someone else than the saver.
     static bool switches();

@@ -119,22 +119,22 @@ ordinaryuser::~ordinaryuser()
     (void)!setgroups(groups.size(), groups.data());
 }
 
-void ordinaryuser::lend(const std::filesystem::path& path)
+void ordinaryuser::own(const std::filesystem::path& path)
 {
     chown(path, nobody(), nogroup());
 }
 
-void ordinaryuser::lendowner(const std::filesystem::path& path)
+void ordinaryuser::own_keeping_group(const std::filesystem::path& path)
 {
     chown(path, nobody(), static_cast<gid_t>(-1));
 }
 
-void ordinaryuser::giveback(const std::filesystem::path& path)
+void ordinaryuser::return_to_root(const std::filesystem::path& path)
 {
     chown(path, 0, 0);
 }
 
-void ordinaryuser::givetostranger(const std::filesystem::path& path)
+void ordinaryuser::give_to_third_user(const std::filesystem::path& path)
 {
     chown(path, stranger, stranger);
 }

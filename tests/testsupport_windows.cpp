@@ -15,11 +15,11 @@
 ordinaryuser::ordinaryuser() = default;
 ordinaryuser::~ordinaryuser() = default;
 
-void ordinaryuser::lend(const std::filesystem::path&) {}
-void ordinaryuser::lendowner(const std::filesystem::path&) {}
-void ordinaryuser::giveback(const std::filesystem::path&) {}
+void ordinaryuser::own(const std::filesystem::path&) {}
+void ordinaryuser::own_keeping_group(const std::filesystem::path&) {}
+void ordinaryuser::return_to_root(const std::filesystem::path&) {}
 
-void ordinaryuser::givetostranger(const std::filesystem::path&)
+void ordinaryuser::give_to_third_user(const std::filesystem::path&)
 {
     throw std::system_error(std::make_error_code(std::errc::not_supported), "files of other owners");
 }

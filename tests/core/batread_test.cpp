@@ -179,7 +179,7 @@ fs::path madefile(const fs::path& path, const std::string& bytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Refusing,
-    testing::ValuesIn(runnablehere<refusalcase>({
+    testing::ValuesIn(cases_here<refusalcase>({
         {"Missing", need::nothing, [](const fs::path& f) { return f / "missing.bat"; },
             std::errc::no_such_file_or_directory},
         // The message cannot set the terminal's colours.

@@ -132,7 +132,7 @@ const std::string saved = "\r\nSET SST_GRXCLK=63\r\n";
 TEST_P(Save, LeavesWhatAPlainWriteWould)
 {
     const savecase& c = GetParam();
-    ordinaryuser::lend(folder.path());
+    ordinaryuser::own(folder.path());
     c.prepare(folder.path());
     const fs::path target = folder.path() / "voodoo.bat";
     ASSERT_EQ(fs::exists(target), c.how != written::anew);
@@ -156,7 +156,7 @@ TEST_P(Save, LeavesWhatAPlainWriteWould)
 void ownfile(const fs::path& file, const std::string& bytes)
 {
     scratchfolder::write(file, bytes);
-    ordinaryuser::lend(file);
+    ordinaryuser::own(file);
 }
 
 // The folder holds the saved file alone.
@@ -169,7 +169,7 @@ void onlythesavedfile(const fs::path& folder)
 // The folder of a case made root's again, sticky and open to all, as /tmp is.
 void sharedstickyfolder(const fs::path& folder)
 {
-    ordinaryuser::giveback(folder);
+    ordinaryuser::return_to_root(folder);
     fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
 }
 
@@ -178,7 +178,7 @@ constexpr auto rwrwrw = fs::perms::owner_read | fs::perms::owner_write | fs::per
     | fs::perms::others_read | fs::perms::others_write;
 
 INSTANTIATE_TEST_SUITE_P(Targets, Save,
-    testing::ValuesIn(runnablehere<savecase>({
+    testing::ValuesIn(cases_here<savecase>({
         savecase{"NewFile", need::nothing, written::anew, [](const fs::path&) {}, onlythesavedfile},
         savecase{"OwnFileReplacedKeepingItsPermissions", need::nothing, written::replaced,
             [](const fs::path& f) {
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
         savecase{"AnotherGroupsFileKeepsItsGroup", need::anotherowner, written::inplace,
             [](const fs::path& f) {
                 scratchfolder::write(f / "voodoo.bat", "old");
-                ordinaryuser::lendowner(f / "voodoo.bat");
+                ordinaryuser::own_keeping_group(f / "voodoo.bat");
             },
             [](const fs::path& f) {
                 EXPECT_EQ(scratchfolder::contents(f / "voodoo.bat"), saved);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 sharedstickyfolder(f);
                 ownfile(f / "real.bat", "old");
                 fs::create_symlink(f / "real.bat", f / "voodoo.bat");
-                ordinaryuser::lend(f / "voodoo.bat");
+                ordinaryuser::own(f / "voodoo.bat");
             },
             [](const fs::path& f) {
                 EXPECT_TRUE(fs::is_symlink(fs::symlink_status(f / "voodoo.bat")));
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
         savecase{"DanglingLinksMakeTheirTarget", need::symlinks, written::anew,
             [](const fs::path& f) {
                 fs::create_directory(f / "links");
-                ordinaryuser::lend(f / "links");
+                ordinaryuser::own(f / "links");
                 fs::create_symlink("links/next.bat", f / "voodoo.bat");
                 fs::create_symlink("../missing.bat", f / "links" / "next.bat");
             },
@@ -336,7 +336,7 @@ protected:
 TEST_P(FailedSave, ReportsThePathAndChangesNothing)
 {
     const failcase& c = GetParam();
-    ordinaryuser::lend(folder.path());
+    ordinaryuser::own(folder.path());
     ownfile(folder.path() / "voodoo.bat", "\r\nSET SST_GRXCLK=58\r\n");
     const auto [into, name] = c.prepare(site);
     const auto before = snapshot(folder.path());
@@ -391,7 +391,7 @@ fs::path smalldisk(faultsite& site)
     site.disk = std::make_unique<tmpfsmount>(small.string(), "64k");
     if (!site.disk->mounted())
         throw std::runtime_error(site.disk->why());
-    ordinaryuser::lend(small);
+    ordinaryuser::own(small);
     ownfile(small / "voodoo.bat", "\r\nSET SST_GRXCLK=58\r\n");
     return small;
 }
@@ -410,7 +410,7 @@ fs::path plantedlink(const fs::path& folder, void (*planter)(const fs::path&))
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
-    testing::ValuesIn(runnablehere<failcase>({
+    testing::ValuesIn(cases_here<failcase>({
         failcase{"FolderMissing", need::nothing, [](faultsite& s) { return in(s.folder / "gone", "voodoo.bat"); },
             reason(std::errc::no_such_file_or_directory)},
         failcase{"FolderIsAFile", need::nothing,
@@ -453,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
             [](faultsite& s) {
                 const fs::path& f = s.folder;
                 fs::create_directory(f / "locked");
-                ordinaryuser::lend(f / "locked");
+                ordinaryuser::own(f / "locked");
                 fs::permissions(f / "locked", fs::perms::owner_read | fs::perms::owner_exec);
                 return in(f / "locked", "voodoo.bat");
             },
@@ -496,26 +496,26 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSave,
         // A link that another user left in a folder open to all is not followed,
         // whoever saves, so the file of the saver's it leads to stays as it was.
         failcase{"LinkPlantedInAStickyFolder", need::anotherowner,
-            [](faultsite& s) { return in(plantedlink(s.folder, ordinaryuser::givetostranger), "voodoo.bat"); },
+            [](faultsite& s) { return in(plantedlink(s.folder, ordinaryuser::give_to_third_user), "voodoo.bat"); },
             reason(std::errc::permission_denied)},
         failcase{"LinkPlantedInAStrangersStickyFolder", need::anotherowner,
             [](faultsite& s) {
-                const fs::path shared = plantedlink(s.folder, ordinaryuser::giveback);
-                ordinaryuser::givetostranger(shared);
+                const fs::path shared = plantedlink(s.folder, ordinaryuser::return_to_root);
+                ordinaryuser::give_to_third_user(shared);
                 return in(shared, "voodoo.bat");
             },
             reason(std::errc::permission_denied)},
         // Also a link to a folder on the way to the file.
         failcase{"FolderLinkPlantedInAStickyFolder", need::anotherowner,
             [](faultsite& s) {
-                const fs::path shared = plantedlink(s.folder, ordinaryuser::lend);
+                const fs::path shared = plantedlink(s.folder, ordinaryuser::own);
                 fs::create_directory_symlink(s.folder, shared / "games");
-                ordinaryuser::givetostranger(shared / "games");
+                ordinaryuser::give_to_third_user(shared / "games");
                 return in(shared / "games", "voodoo.bat");
             },
             reason(std::errc::permission_denied)},
         failcase{"LinkPlantedForRoot", need::anotherowner,
-            [](faultsite& s) { return in(plantedlink(s.folder, ordinaryuser::lend), "voodoo.bat"); },
+            [](faultsite& s) { return in(plantedlink(s.folder, ordinaryuser::own), "voodoo.bat"); },
             reason(std::errc::permission_denied), false, true},
         failcase{"FullDiskKeepsTheEarlierFile", need::tmpfs, [](faultsite& s) { return in(smalldisk(s), "voodoo.bat"); },
             reason(std::errc::no_space_on_device), true},
@@ -650,7 +650,7 @@ constexpr auto nospace = std::errc::no_space_on_device;
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailingCall,
     testing::Combine(
-        testing::ValuesIn(runnablehere<faultcase>({
+        testing::ValuesIn(cases_here<faultcase>({
             // clang-format off
         faultcase{"NewFileOpen",          need::nothing,    road::anew, open,  failure, 0, outcome::earlier, failed},
         faultcase{"NewFileStat",          need::nothing,    road::anew, stat,  failure, 0, outcome::earlier, failed},
@@ -783,7 +783,7 @@ TEST_P(FullDisk, AnOwnFileIsWrittenInPlaceWhenNoTemporaryFits)
 // Each test of the table asks for the disks again: the left-out ones are named once.
 const std::vector<diskcase>& disks()
 {
-    static const std::vector<diskcase> here = runnablehere<diskcase>({
+    static const std::vector<diskcase> here = cases_here<diskcase>({
         diskcase{"Tmpfs", need::tmpfs, 0},
         diskcase{"Ext2Of1KiBBlocks", need::loopdisk, 1024},
         diskcase{"Ext2Of4KiBBlocks", need::loopdisk, 4096},

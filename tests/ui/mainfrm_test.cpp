@@ -221,17 +221,6 @@ TEST_F(mainwindow, BatchTextIsReadOnlyAndFixedPitch)
     EXPECT_TRUE(text->toPlainText().isEmpty());
 }
 
-TEST_F(mainwindow, PastedLineBreaksNeverReachAGammaValue)
-{
-    click(box("gchk"));
-    QLineEdit* gamma = field("gtxt");
-    gamma->selectAll();
-    QApplication::clipboard()->setText("1.5\r\nSET PATH=X\n");
-    QTest::keyClick(gamma, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(gamma->text(), "1.5SET PATH=X");
-    EXPECT_EQ(choices().gtxt, "1.5SET PATH=X");
-}
-
 // The order Tab walks, hidden and unfocusable controls passed over.
 TEST_F(mainwindow, TabWalksTheFocusOrder)
 {

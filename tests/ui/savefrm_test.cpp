@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStorageInfo>
 #include <QTextEdit>
 
 #include <cmath>
@@ -24,10 +23,10 @@
 #include "core/batsave.h"
 #include "testsupport.h"
 #include "tweakcases.h"
-#include "ui/windows/choicehost.h"
-#include "ui/layer/failuremessage.h"
 #include "ui/controls/folderlist.h"
+#include "ui/layer/failuremessage.h"
 #include "ui/platform/nativepath.h"
+#include "ui/windows/choicehost.h"
 #include "ui/windows/savefrm.h"
 #include "workingfolder.h"
 
@@ -51,12 +50,6 @@ QString qtpath(const fs::path& path)
 QString native(const fs::path& path)
 {
     return nativefolder(qtpath(path));
-}
-
-// The drive list's form of the drive that holds `folder`.
-QString driveof(const QString& folder)
-{
-    return nativefolder(QStorageInfo(folder).rootPath());
 }
 
 // The one message on `window`, checked to show its whole text: a long path
@@ -168,7 +161,14 @@ TEST_F(savealone, OpensOnTheWorkingFolder)
     EXPECT_EQ(filenamn()->text(), "voodoo.bat");
     EXPECT_EQ(Dir1()->path(), qtpath(working.path()));
     EXPECT_EQ(Dir1()->item(0)->text(), nativefolder(QDir::rootPath()));
-    EXPECT_EQ(Drive1()->currentData().toString(), driveof(QDir::currentPath()));
+    // The drive chosen holds the working folder: of the drives listed, the deepest it lies under.
+    const QString chosen = Drive1()->currentData().toString();
+    const QString folder = native(working.path());
+    EXPECT_TRUE(folder.startsWith(chosen)) << chosen.toStdString();
+    for (int at = 0; at < Drive1()->count(); ++at) {
+        const QString drive = Drive1()->itemData(at).toString();
+        EXPECT_TRUE(!folder.startsWith(drive) || drive.size() <= chosen.size()) << drive.toStdString();
+    }
     EXPECT_EQ(Drive1()->itemData(0).toString(), nativefolder(QDir::rootPath()));
     EXPECT_EQ(save->focusWidget(), File1());
 }
@@ -370,12 +370,19 @@ TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
 {
     if (const std::string why = unmet(need::folderrights); !why.empty())
         GTEST_SKIP() << why;
+    // On a drive of its own, so that the drive it is on is known.
+    const fs::path drive = working.path() / "drive";
+    fs::create_directory(drive);
+    tmpfsmount mounted(drive.string(), "64k");
+    if (!mounted.mounted())
+        GTEST_SKIP() << mounted.why();
     // A long name, which the message must show whole.
-    const fs::path closed = working.path() / ("closed" + std::string(200, 'c'));
+    const fs::path closed = drive / ("closed" + std::string(200, 'c'));
     fs::create_directories(closed / "inside");
     scratchfolder::write(closed / "unseen.bat", "x");
-    ordinaryuser::lend(working.path());
-    ordinaryuser::lend(closed);
+    ordinaryuser::own(working.path());
+    ordinaryuser::own(drive);
+    ordinaryuser::own(closed);
     fs::permissions(closed, fs::perms::owner_write | fs::perms::owner_exec);
     {
         const ordinaryuser user;
@@ -389,7 +396,7 @@ TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
         EXPECT_EQ(Dir1()->path(), qtpath(closed));
         EXPECT_EQ(texts(Dir1()).last(), QString::fromStdString(closed.filename().string()));
         EXPECT_EQ(File1()->count(), 0);
-        EXPECT_EQ(Drive1()->currentData().toString(), driveof(qtpath(closed)));
+        EXPECT_EQ(Drive1()->currentData().toString(), native(drive));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         settle();
         pressave();
@@ -401,8 +408,9 @@ TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
 
 // A file picked in the list goes into the name field as it is named, also with a
 // character the field keeps out of typing, and stays so while the user edits the
-// rest; Save then replaces that very file, or refuses the name, and never makes
-// another file in its stead.
+// rest. Save then replaces that very file where the code page holds the name (the
+// UTF-8 locale the tests run in), and refuses it where it does not (Windows' ANSI
+// code page); it never makes another file in its stead.
 TEST_F(savealone, APickedNameGoesInAsItIsNamed)
 {
     const QString picked = QString::fromUtf16(u"line\u2028sep.bat");
@@ -426,10 +434,14 @@ TEST_F(savealone, APickedNameGoesInAsItIsNamed)
     for (const fs::directory_entry& entry : fs::directory_iterator(working.path()))
         files.push_back(entry.path());
     EXPECT_EQ(files, std::vector<fs::path>{file});
-    if (save.isNull())
-        EXPECT_EQ(scratchfolder::contents(file), startbytes);
-    else
-        onemessage(save)->accept();
+#ifdef _WIN32
+    ASSERT_FALSE(save.isNull());
+    onemessage(save)->accept();
+    EXPECT_EQ(scratchfolder::contents(file), "old");
+#else
+    EXPECT_TRUE(save.isNull());
+    EXPECT_EQ(scratchfolder::contents(file), startbytes);
+#endif
 }
 
 // A name the save cannot take, picked from the list, is refused with its reason,
@@ -526,11 +538,11 @@ QString expectedpath(const fs::path& folder, const std::string& name)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
-    testing::ValuesIn(runnablehere<failcase>({failcase{"EmptyName", need::nothing, false,
-                                                  [](savealone& t) {
-                                                      t.retypename("");
-                                                      return expectedpath(t.working.path(), "");
-                                                  }},
+    testing::ValuesIn(cases_here<failcase>({failcase{"EmptyName", need::nothing, false,
+                                                [](savealone& t) {
+                                                    t.retypename("");
+                                                    return expectedpath(t.working.path(), "");
+                                                }},
         failcase{"NameIsAFolder", need::nothing, false,
             [](savealone& t) {
                 fs::create_directory(t.working.path() / "games");
@@ -558,8 +570,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, savefailure,
             [](savealone& t) {
                 const fs::path locked = t.working.path() / "locked";
                 fs::create_directory(locked);
-                ordinaryuser::lend(t.working.path());
-                ordinaryuser::lend(locked);
+                ordinaryuser::own(t.working.path());
+                ordinaryuser::own(locked);
                 t.Dir1()->setpath(native(locked));
                 fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
                 return expectedpath(locked, "voodoo.bat");

@@ -74,31 +74,50 @@ TEST_F(startup, ClosingTheAboutWindowEndsWithoutAMainWindow)
     EXPECT_TRUE(programwindows().isEmpty());
 }
 
-TEST_F(startup, AboutFromTheMainWindowKeepsEveryChoice)
+// A window the main window opens beside itself, About or Help, and the button that opens it.
+struct besidecase {
+    const char* name;
+    const char* opener;
+    const char* window;
+    friend void PrintTo(const besidecase& c, std::ostream* out) { *out << c.name; }
+};
+
+class besidemain : public programtest, public testing::WithParamInterface<besidecase> {};
+
+// A second press brings the same window forward; its OK leaves every choice of the main window as it was.
+TEST_P(besidemain, OpensOnceAndOkKeepsEveryChoice)
 {
+    const besidecase& c = GetParam();
     QWidget* main = startintomain();
-    ASSERT_TRUE(hascontrols(main, {"memchk", "redgchk", "redgtxt", "aboutcmd"}));
+    ASSERT_TRUE(hascontrols(main, {"memchk", "redgchk", "redgtxt", c.opener}));
     click(control(main, "memchk"));
     click(control(main, "redgchk"));
     auto* red = control<QLineEdit>(main, "redgtxt");
     red->selectAll();
     QTest::keyClicks(red, "0.7");
+    const kelmora::tweakset before = dynamic_cast<choicehost&>(*main).choices();
 
-    click(control(main, "aboutcmd"));
-    QWidget* about = findwindow("aboutfrm");
-    ASSERT_NE(about, nullptr);
-    click(control(main, "aboutcmd"));
-    EXPECT_EQ(findwindow("aboutfrm"), about) << "a second About window was opened";
+    click(control(main, c.opener));
+    QWidget* window = findwindow(c.window);
+    ASSERT_NE(window, nullptr);
+    click(control(main, c.opener));
+    EXPECT_EQ(findwindow(c.window), window) << "a second window was opened";
+    EXPECT_EQ(programwindows().size(), 2);
     EXPECT_TRUE(main->isVisible());
 
-    click(control(about, "Command1"));
+    click(control(window, "Command1"));
     settle();
-    EXPECT_EQ(findwindow("aboutfrm"), nullptr);
+    EXPECT_EQ(findwindow(c.window), nullptr);
     EXPECT_EQ(findwindow("mainfrm"), main);
-    EXPECT_TRUE(control<QCheckBox>(main, "memchk")->isChecked());
     EXPECT_TRUE(red->isVisible());
     EXPECT_EQ(red->text(), "0.7");
+    EXPECT_EQ(dynamic_cast<choicehost&>(*main).choices(), before);
+    EXPECT_EQ(ended.count(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, besidemain,
+    testing::Values(besidecase{"About", "aboutcmd", "aboutfrm"}, besidecase{"Help", "helpcmd", "helpfrm"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(startup, QuitEndsAtOnceClosingHelpAndAbout)
 {

@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds answertime = std::chrono::seconds(3);
 
 // The root of the drive that holds `folder`: the longest root it lies under. A folder
 // that is gone is on no drive, and the system's root stands in.
-QString rootholding(const QString& folder)
+QString driveroot(const QString& folder)
 {
     const QStorageInfo volume(folder);
     return nativefolder(volume.isValid() ? volume.rootPath() : QDir::rootPath());
@@ -52,7 +52,7 @@ drivelist::drivelist(QWidget* parent)
         const QString root = nativefolder(drive.root);
         addItem(drive.label.isEmpty() ? root : root + " [" + drive.label + "]", root);
     }
-    choosedriveof(QDir::currentPath());
+    choosedrive(QDir::currentPath());
 
     waiting_.setSingleShot(true);
     waiting_.setInterval(answertime);
@@ -73,13 +73,13 @@ QString drivelist::drive() const
 QString drivelist::drivefolder() const
 {
     const QString working = nativefolder(QDir::currentPath());
-    return rootholding(working) == drive() ? working : nativefolder(currentfolderon(drive()));
+    return driveroot(working) == drive() ? working : nativefolder(currentfolderon(drive()));
 }
 
-void drivelist::choosedriveof(const QString& folder)
+void drivelist::choosedrive(const QString& folder)
 {
     const QSignalBlocker quiet(this);
-    setCurrentIndex(findData(rootholding(folder)));
+    setCurrentIndex(findData(driveroot(folder)));
     shown_ = currentIndex();
 }
 
@@ -91,7 +91,7 @@ void drivelist::ask()
     // On a thread of its own, which a drive that never answers keeps for good: the window
     // goes on meanwhile.
     std::thread([root = drive(), folder = drivefolder(), promise = std::move(promise)]() mutable {
-        promise.addResult(whydrivecannotberead(root, folder));
+        promise.addResult(drivefailure(root, folder));
         promise.finish();
     }).detach();
     waiting_.start();

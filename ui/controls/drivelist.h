@@ -25,7 +25,7 @@ public:
     // current one (on Windows), or its root.
     QString drivefolder() const;
     // Chooses, without a change notification, the drive that holds `folder`.
-    void choosedriveof(const QString& folder);
+    void choosedrive(const QString& folder);
 
 signals:
     // The user picked a drive and it answered: drivefolder() can be read.

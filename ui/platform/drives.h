@@ -33,4 +33,4 @@ QString currentfolderon(const QString& root);
 
 // Why `folder`, on the drive whose root is `root`, cannot be read, worded for the
 // user; empty when it can. Asks the volume, so it waits as long as the volume does.
-QString whydrivecannotberead(const QString& root, const QString& folder);
+QString drivefailure(const QString& root, const QString& folder);

@@ -111,7 +111,7 @@ QString currentfolderon(const QString& root)
     return root;
 }
 
-QString whydrivecannotberead(const QString&, const QString& folder)
+QString drivefailure(const QString&, const QString& folder)
 {
     // A mount that does not answer is told by the wait; one whose connection broke, by the
     // system's reason (a FUSE daemon gone: "Transport endpoint is not connected").

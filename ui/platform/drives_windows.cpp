@@ -52,7 +52,7 @@ QString currentfolderon(const QString& root)
     return QDir::fromNativeSeparators(QString::fromStdWString(folder));
 }
 
-QString whydrivecannotberead(const QString& root, const QString& folder)
+QString drivefailure(const QString& root, const QString& folder)
 {
     // A drive without its medium (an empty floppy drive or card reader) is not ready, told
     // here rather than in the system's own box asking for a disk.

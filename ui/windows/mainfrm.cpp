@@ -7,11 +7,11 @@
 #include <variant>
 
 #include "core/optiontables.h"
-#include "ui/windows/distributor.h"
 #include "ui/controls/fieldguard.h"
 #include "ui/layer/fonts.h"
-#include "ui/windows/navigator.h"
 #include "ui/platform/systemtext.h"
+#include "ui/windows/distributor.h"
+#include "ui/windows/navigator.h"
 #include "ui_mainfrm.h"
 
 namespace {

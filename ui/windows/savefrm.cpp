@@ -50,7 +50,7 @@ savefrm::savefrm(choicehost& host, const QString& file)
     const QFileInfo start(file);
     ui->Dir1->setpath(file.isEmpty() ? QDir::currentPath() : start.absolutePath());
     if (!file.isEmpty()) {
-        ui->Drive1->choosedriveof(ui->Dir1->path());
+        ui->Drive1->choosedrive(ui->Dir1->path());
         putexactly(ui->filenamn, start.fileName());
     }
     // A working folder that is gone leaves its drive's root, so that a save
@@ -65,7 +65,7 @@ void savefrm::Drive1_Change()
 {
     ui->Dir1->setpath(ui->Drive1->drivefolder());
     // A folder that cannot be opened leaves the folder list where it was; so does the drive list.
-    ui->Drive1->choosedriveof(ui->Dir1->path());
+    ui->Drive1->choosedrive(ui->Dir1->path());
 }
 
 void savefrm::Dir1_Change()
