@@ -103,9 +103,22 @@ enum class need {
     securitylabels, // the same, and the right to set a security label (security.*)
     posixcalls, // a save's calls that only POSIX systems make: locks, links, access, attributes, modes
     windowscalls, // a save's calls that only Windows makes: setting attributes
+    controlnames, // file names that hold control characters
+    drivefolders, // a current folder the system keeps for each drive
+    vanishingfolders, // removing the folder a program is working in
+    systemsortkeys, // the system's own sort keys, as its file dialogs order names by
 };
 // Why a case with this need means nothing or cannot run here; empty when it can.
 std::string unmet(need what);
+// The same for a case with several needs: the first one unmet.
+inline std::string unmet(std::initializer_list<need> needs)
+{
+    for (const need what : needs) {
+        if (std::string why = unmet(what); !why.empty())
+            return why;
+    }
+    return {};
+}
 
 // Names the cases left out here, with their reasons, when the tests start.
 class leftout : public testing::Environment {
@@ -143,6 +156,29 @@ std::vector<Case> cases_here(std::initializer_list<Case> cases)
     }
     return kept;
 }
+
+// A test of `Fixture` that is made only where what it needs is met, and else named
+// with the reason, as the cases of a table are: written as TEST_HERE(fixture,
+// Name, need...) { ... } in place of TEST_F(fixture, Name) { ... }.
+template <typename Fixture, typename Test>
+bool made_here(const char* suite, const char* name, std::initializer_list<need> needs, const char* file, int line)
+{
+    if (const std::string why = unmet(needs); !why.empty()) {
+        leftout::add(std::string(suite) + "." + name, why);
+        return false;
+    }
+    // Made as the fixture, so that GoogleTest counts it with the suite's other tests.
+    testing::RegisterTest(suite, name, nullptr, nullptr, file, line, []() -> Fixture* { return new Test; });
+    return true;
+}
+#define TEST_HERE(fixture, name, ...)                                                                                  \
+    class fixture##_##name : public fixture {                                                                          \
+    public:                                                                                                            \
+        void TestBody() override;                                                                                      \
+    };                                                                                                                 \
+    [[maybe_unused]] const bool fixture##_##name##_made                                                                \
+        = made_here<fixture, fixture##_##name>(#fixture, #name, {__VA_ARGS__}, __FILE__, __LINE__);                    \
+    void fixture##_##name::TestBody()
 
 // Running a case as an ordinary user, so that file permissions apply to it even
 // when the tests run as root. While an ordinaryuser is alive in a test run as

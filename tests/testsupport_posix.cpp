@@ -168,6 +168,8 @@ std::string unmet(need what)
     }
     case need::windowscalls:
         return "only Windows sets a file's attributes";
+    case need::drivefolders:
+        return "a current folder for each drive is Windows' own";
     default:
         return "";
     }

@@ -29,12 +29,24 @@ bool ordinaryuser::switches()
     return false;
 }
 
+namespace {
+
+// Wine's own ntdll names its version; Windows' has no such call.
+bool underwine()
+{
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+} // namespace
+
 std::string unmet(need what)
 {
     switch (what) {
     case need::nothing:
     case need::sharelocks:
     case need::windowscalls:
+    case need::drivefolders:
         return "";
     case need::anotherowner:
         return "a file's owner and group play no part in how Windows saves it";
@@ -54,6 +66,13 @@ std::string unmet(need what)
     case need::posixcalls:
         return "Windows has no locks, links, access checks, extended attributes or modes of POSIX's kind: a file's "
                "share mode keeps a second save out";
+    case need::controlnames:
+        return "a file name on Windows cannot hold a control character";
+    case need::vanishingfolders:
+        return "Windows forbids removing the folder a program is working in";
+    case need::systemsortkeys:
+        // Wine's sort keys order neither digits as numbers nor case as Windows' own do.
+        return underwine() ? "Wine's sort keys order names otherwise than Windows' own" : "";
     }
     return "";
 }

@@ -22,10 +22,10 @@
 
 #include "core/tweakset.h"
 #include "testsupport.h"
-#include "ui/windows/choicehost.h"
 #include "ui/controls/drivelist.h"
-#include "ui/layer/failuremessage.h"
 #include "ui/controls/folderlist.h"
+#include "ui/layer/failuremessage.h"
+#include "ui/windows/choicehost.h"
 #include "ui/windows/savefrm.h"
 #include "uitest.h"
 
@@ -157,11 +157,7 @@ protected:
             places_.pop_back();
     }
 
-    void SetUp() override
-    {
-        if (!why_.empty())
-            GTEST_SKIP() << why_;
-    }
+    void SetUp() override { ASSERT_TRUE(why_.empty()) << why_; }
     void TearDown() override { QDir::setCurrent(QString::fromStdString(started.string())); }
 
     // Mounts a small tmpfs on `mountpoint`, made first; unmounted when the test ends.
@@ -199,6 +195,7 @@ struct placecase {
     const char* mountpoint;
     volume kind;
     bool offered;
+    need needs = need::tmpfs;
 };
 
 void PrintTo(const placecase& row, std::ostream* out)
@@ -222,16 +219,16 @@ TEST_P(drivesat, AMountedVolume)
 }
 
 INSTANTIATE_TEST_SUITE_P(places, drivesat,
-    testing::Values(placecase{"MediaOfAUser", "/media/someone/STICK", volume::tmpfs, true},
+    testing::ValuesIn(cases_here<placecase>({placecase{"MediaOfAUser", "/media/someone/STICK", volume::tmpfs, true},
         placecase{"UdisksMediaOfAUser", "/run/media/someone/CARD", volume::tmpfs, true},
         placecase{"Mnt", "/mnt/disk", volume::tmpfs, true},
         placecase{"RunUser", "/run/user/1000", volume::tmpfs, false},
         placecase{"RunLock", "/run/lock", volume::tmpfs, false},
         placecase{"DiskUnderRunUser", "/run/user/1000/doc", volume::disk, false},
-        placecase{"DiskUnderRun", "/run/credentials", volume::disk, false}),
+        placecase{"DiskUnderRun", "/run/credentials", volume::disk, false}})),
     [](const testing::TestParamInfo<placecase>& info) { return std::string(info.param.name); });
 
-TEST_F(mountedvolumes, ADiskElsewhereIsOfferedButTmpfsIsNot)
+TEST_HERE(mountedvolumes, ADiskElsewhereIsOfferedButTmpfsIsNot, need::tmpfs)
 {
     mountdisk(scratch.path() / "games");
     mounttmpfs(scratch.path() / "ram");
@@ -240,7 +237,7 @@ TEST_F(mountedvolumes, ADiskElsewhereIsOfferedButTmpfsIsNot)
     EXPECT_FALSE(offered.contains(root(scratch.path() / "ram")));
 }
 
-TEST_F(mountedvolumes, TheSystemsOwnMountsAreNotOffered)
+TEST_HERE(mountedvolumes, TheSystemsOwnMountsAreNotOffered, need::tmpfs)
 {
     for (const QString& offered : roots(drivelist())) {
         for (const QString system : {"/proc", "/sys", "/dev", "/run"})
@@ -249,7 +246,7 @@ TEST_F(mountedvolumes, TheSystemsOwnMountsAreNotOffered)
 }
 
 // A container's files bound over other files are mount points, but no drives.
-TEST_F(mountedvolumes, AFileBoundOverAFileIsNotOffered)
+TEST_HERE(mountedvolumes, AFileBoundOverAFileIsNotOffered, need::tmpfs)
 {
     const fs::path hosts = "/mnt/hosts";
     scratchfolder::write(scratch.path() / "hosts", "127.0.0.1 localhost\n");
@@ -260,7 +257,7 @@ TEST_F(mountedvolumes, AFileBoundOverAFileIsNotOffered)
 }
 
 // Even on a drive of a kind never offered, the working folder's drive is there, and chosen.
-TEST_F(mountedvolumes, TheWorkingFoldersDriveIsListedAndChosenWhateverItsKind)
+TEST_HERE(mountedvolumes, TheWorkingFoldersDriveIsListedAndChosenWhateverItsKind, need::tmpfs)
 {
     const fs::path ram = scratch.path() / "ram";
     mounttmpfs(ram);
@@ -271,7 +268,7 @@ TEST_F(mountedvolumes, TheWorkingFoldersDriveIsListedAndChosenWhateverItsKind)
     EXPECT_EQ(drives.drivefolder(), QString::fromStdString((ram / "games").string()));
 }
 
-TEST_F(mountedvolumes, TheRootComesFirstThenTheMediaByPath)
+TEST_HERE(mountedvolumes, TheRootComesFirstThenTheMediaByPath, need::tmpfs)
 {
     mounttmpfs("/run/media/someone/CARD");
     mounttmpfs("/media/someone/STICK");
@@ -288,6 +285,7 @@ struct deadcase {
     const char* name;
     bool daemongone;
     std::string reason;
+    need needs = need::tmpfs;
 };
 
 void PrintTo(const deadcase& row, std::ostream* out)
@@ -328,8 +326,8 @@ TEST_P(deadvolume, SaveSettingsGoesOnAndPickingItSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(volumes, deadvolume,
-    testing::Values(deadcase{"Hung", false, "the drive does not answer"},
-        deadcase{"DaemonGone", true, std::generic_category().message(ENOTCONN)}),
+    testing::ValuesIn(cases_here<deadcase>({deadcase{"Hung", false, "the drive does not answer"},
+        deadcase{"DaemonGone", true, std::generic_category().message(ENOTCONN)}})),
     [](const testing::TestParamInfo<deadcase>& info) { return std::string(info.param.name); });
 
 } // namespace

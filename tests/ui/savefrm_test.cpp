@@ -260,13 +260,12 @@ TEST_F(savealone, CancelWritesNothing)
 }
 
 // A working folder on a drive of its own gives a second drive to pick.
-TEST_F(savealone, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
+TEST_HERE(savealone, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing, need::tmpfs)
 {
     const fs::path drive = working.path() / "drive";
     fs::create_directory(drive);
     tmpfsmount mounted(drive.string(), "64k");
-    if (!mounted.mounted())
-        GTEST_SKIP() << mounted.why();
+    ASSERT_TRUE(mounted.mounted()) << mounted.why();
     scratchfolder::write(drive / "on-drive.bat", "x");
     ASSERT_TRUE(QDir::setCurrent(qtpath(drive)));
     reopen();
@@ -293,10 +292,9 @@ TEST_F(savealone, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing)
     message->accept();
 }
 
-#ifdef _WIN32
 // Windows keeps a current folder on each drive (the last one opened there): picking
 // the drive opens it, not the drive's root.
-TEST_F(savealone, APickedDriveOpensTheFolderTheSystemKeepsForIt)
+TEST_HERE(savealone, APickedDriveOpensTheFolderTheSystemKeepsForIt, need::drivefolders)
 {
     const int working = Drive1()->currentIndex();
     const int other = working == 0 ? 1 : 0;
@@ -305,9 +303,11 @@ TEST_F(savealone, APickedDriveOpensTheFolderTheSystemKeepsForIt)
     const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_FALSE(folders.isEmpty()) << root.toStdString();
     const QString kept = QDir(root).absoluteFilePath(folders.front());
+#ifdef _WIN32
     // Where the system keeps a drive's current folder: "=D:" in the environment.
     ASSERT_TRUE(SetEnvironmentVariableW(
         ("=" + root.left(2)).toStdWString().c_str(), QDir::toNativeSeparators(kept).toStdWString().c_str()));
+#endif
     Drive1()->setCurrentIndex(other);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Dir1()->path() == kept; })) << Dir1()->path().toStdString();
     // Their order is the system's file dialogs', which Wine does not keep.
@@ -317,7 +317,6 @@ TEST_F(savealone, APickedDriveOpensTheFolderTheSystemKeepsForIt)
     Drive1()->setCurrentIndex(working);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Dir1()->path() == qtpath(this->working.path()); }));
 }
-#endif
 
 TEST_F(savealone, PickingTheChosenDriveAgainKeepsTheOpenFolder)
 {
@@ -336,7 +335,7 @@ TEST_F(savealone, PickingTheChosenDriveAgainKeepsTheOpenFolder)
 // The lists start at the drive's root, and Save goes there, not to a folder
 // nobody sees. The message stands over the Save window with the keyboard, and
 // either key that answers a message closes it.
-TEST_F(savealone, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens)
+TEST_HERE(savealone, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens, need::vanishingfolders)
 {
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
              std::pair{Qt::Key_Enter, Qt::KeypadModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
@@ -366,16 +365,13 @@ TEST_F(savealone, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens)
 
 // A folder the user may write to but not list (as a drop folder is) stays the
 // one shown and saved into: only its lists are empty.
-TEST_F(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto)
+TEST_HERE(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto, need::folderrights, need::tmpfs)
 {
-    if (const std::string why = unmet(need::folderrights); !why.empty())
-        GTEST_SKIP() << why;
     // On a drive of its own, so that the drive it is on is known.
     const fs::path drive = working.path() / "drive";
     fs::create_directory(drive);
     tmpfsmount mounted(drive.string(), "64k");
-    if (!mounted.mounted())
-        GTEST_SKIP() << mounted.why();
+    ASSERT_TRUE(mounted.mounted()) << mounted.why();
     // A long name, which the message must show whole.
     const fs::path closed = drive / ("closed" + std::string(200, 'c'));
     fs::create_directories(closed / "inside");
@@ -446,11 +442,8 @@ TEST_F(savealone, APickedNameGoesInAsItIsNamed)
 
 // A name the save cannot take, picked from the list, is refused with its reason,
 // and the file keeps its bytes.
-TEST_F(savealone, APickedNameWithAControlCharacterIsRefusedWithItsReason)
+TEST_HERE(savealone, APickedNameWithAControlCharacterIsRefusedWithItsReason, need::controlnames)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "a file name on Windows cannot hold a control character";
-#endif
     scratchfolder::write(working.path() / "tab\tname.bat", "old");
     reopen();
     clickfile("tab\tname.bat");

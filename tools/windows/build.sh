@@ -18,21 +18,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 nice cmake --build "$build" -j "$jobs"
 
-# Left out, as Wine is not Windows here: its sort keys order neither digits as numbers nor
-# case as Windows' own do (the comparison itself is right, the keys are not).
-wine_differs='naturalorder\.'
-# Left out, as Windows forbids it: removing the folder a program is working in.
-windows_forbids='VanishedWorkingFolder'
-# Left out, as the tests cannot make them on Windows: a drive mounted for the
-# test, and a folder closed to listing by its permission bits.
-linux_only='ChoosingADriveMovesBothLists|UnlistableWorkingFolder'
-echo "Under Wine, left out: the natural order of names (Wine's sort keys differ from Windows'), a working"
-echo "folder removed while in use (Windows forbids it), and a drive mounted for the test and a folder closed to"
-echo "listing (the tests cannot make them on Windows)."
+# The cases that cannot run under Wine or on Windows are left out by the test programs themselves, and each
+# names them with the reason when it starts (ctest --test-dir $build -V).
 passed=0
 # As in the core's leg of the test command: a second start for a test whose start Wine drops, named.
 . tools/ctest-again.sh
-ctest_again --test-dir "$build" --output-on-failure -j "$jobs" -E "$wine_differs|$windows_forbids|$linux_only" || passed=$?
+ctest_again --test-dir "$build" --output-on-failure -j "$jobs" || passed=$?
 WINEPREFIX="$PWD/$build/wineprefix" wineserver -k 2>/dev/null || true
 [ "$passed" -eq 0 ]
 
