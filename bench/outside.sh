@@ -14,6 +14,7 @@
 set -euo pipefail
 build=$(cd "${1:?usage: $0 BUILD_FOLDER [ROUNDS]}" && pwd)
 rounds=${2:-15}
+here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$build" "$rounds"
@@ -25,9 +26,13 @@ kelmora=$(find "$build" -name kelmora -type f -perm -u+x | head -n 1)
 anchors="$build/bench/anchors"
 startwatch="$build/bench/startwatch"
 cd "$work"
+# Where OK is in the About window, asked once of the program's accessibility tree over AT-SPI; the starts measured
+# run without it.
+ok=$(dbus-run-session -- bash -c 'QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" 2>/dev/null & pid=$!
+    "$2" --in-window "$pid" "About Kelmora" push_button OK; kill "$pid"' - "$kelmora" "$here/../tests/e2e/placeof.py" \
+    2>/dev/null | tail -n 1)
 for round in $(seq "$rounds"); do
-    # OK on the About window: Command1 in aboutfrm.ui, 120,304 153x41.
-    echo "kelmora $("$startwatch" --click 196,324 -- "$kelmora" 2>/dev/null)"
+    echo "kelmora $("$startwatch" --click "${ok/ /,}" -- "$kelmora" 2>/dev/null)"
     echo "closing $("$startwatch" --close -- "$kelmora" 2>/dev/null)"
     echo "label $("$startwatch" -- "$anchors" label 2>/dev/null)"
     echo "form $("$startwatch" -- "$anchors" form 2>/dev/null)"

@@ -1,16 +1,21 @@
-# What the end-to-end checks on a virtual display do to the real program, sourced by them.
+# What the end-to-end checks on a virtual display do to the real program, started as $pid, sourced by them. The
+# program is asked over AT-SPI where its controls are, so it runs in a D-Bus session with its accessibility on.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+e2e=$(dirname "${BASH_SOURCE[0]}")
 
-# Clicks at a place in a window's client area, in pixels.
-clickin() {
-    local window
-    window=$(xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-    xdotool mousemove --window "$window" "$2" "$3" click 1
+# Clicks, in its middle, the control of the window captioned $1 that a screen reader knows by the role $2 and the
+# name $3.
+clickon() {
+    local place
+    place=$("$e2e/placeof.py" "$pid" "$1" "$2" "$3")
+    # shellcheck disable=SC2086 # the two numbers x y
+    xdotool mousemove $place click 1
     sleep 0.3
 }
 
-# Quit in the main window, captioned $mainwindow, must end the program started as $pid, soon.
+# Quit in the main window, captioned $mainwindow, must end the program soon.
 quitends() {
-    clickin "$mainwindow" 428 132 # Quit: Command1 in mainfrm.ui, 368,112 121x41
+    clickon "$mainwindow" push_button Quit
     for _ in $(seq 50); do
         kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "1 passed, 0 failed"; exit 0; }
         sleep 0.1

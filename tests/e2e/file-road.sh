@@ -27,14 +27,14 @@ wait "$pid" || status=$?
 "$kelmora" games/quake.bat --no-vsync 2>stderr &
 pid=$!
 
-clickin "About Kelmora" 196 324    # OK: Command1 in aboutfrm.ui, 120,304 153x41
+clickon "About Kelmora" push_button OK
 # The message over the main window has the keyboard; Enter presses its OK.
 xdotool search --sync --onlyvisible --name "^Kelmora will not keep every line of " >/dev/null
 sleep 0.3
 xdotool key Return
 sleep 0.3
-clickin "$mainwindow" 92 316      # Save Settings: Command2 in mainfrm.ui, 24,24 121x41 in Frame3 at 8,272
-clickin "Save settings" 388 284    # Save: Command2 in savefrm.ui, 336,264 105x41
+clickon "$mainwindow" push_button "Save Settings"
+clickon "Save settings" push_button Save
 xdotool search --sync --onlyvisible --name "^$mainwindow\$" >/dev/null
 
 printf '\r\nSET SST_FASTMEM=1\r\nSET SST_VSYNC=0\r\nSET SST_GRXCLK=55\r\n' >expected

@@ -11,48 +11,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
 
+from atspitree import application, control, window
+
 EXPECTED = b"\r\nSET FX_GLIDE_NO_SPLASH=1\r\nSET SST_GRXCLK=50\r\n"
-WAIT = 15
-
-
-def waitfor(what, find, program):
-    end = time.monotonic() + WAIT
-    while time.monotonic() < end:
-        if program.poll() is not None:
-            sys.exit(f"the program ended ({program.returncode}) while waiting for {what}")
-        found = find()
-        if found is not None:
-            return found
-        time.sleep(0.1)
-    sys.exit(f"no {what} after {WAIT} s")
-
-
-def application(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
-def showing(accessible):
-    return accessible.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def window(app, title, program):
-    """The program's window captioned `title`, once it is on screen."""
-    return waitfor(f'window "{title}"', lambda: next(
-        (w for w in app if w is not None and w.name == title and showing(w)), None), program)
-
-
-def control(within, role, name):
-    found = pyatspi.findDescendant(within, lambda a: a.getRole() == role and a.name == name)
-    if found is None:
-        sys.exit(f'no {role} "{name}" in "{within.name}"')
-    return found
 
 
 def act(accessible, action):
@@ -72,17 +36,20 @@ def main():
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     program = subprocess.Popen([os.path.abspath(sys.argv[1])], cwd=work, env=environment)
     try:
-        app = waitfor("program on the accessibility bus", lambda: application(program.pid), program)
+        def running():
+            return program.poll() is None
 
-        act(control(window(app, "About Kelmora", program), pyatspi.ROLE_PUSH_BUTTON, "OK"), "Press")
-        mainwindow = window(app, sys.argv[2], program)
+        app = application(program.pid, running)
+
+        act(control(window(app, "About Kelmora", running), pyatspi.ROLE_PUSH_BUTTON, "OK"), "Press")
+        mainwindow = window(app, sys.argv[2], running)
         logo = control(mainwindow, pyatspi.ROLE_CHECK_BOX, "Spinning 3Dfx logo")
         act(logo, "Toggle")
         if not logo.getState().contains(pyatspi.STATE_CHECKED):
             sys.exit('"Spinning 3Dfx logo" does not say it is ticked')
         act(control(mainwindow, pyatspi.ROLE_PUSH_BUTTON, "Save Settings"), "Press")
 
-        save = window(app, "Save settings", program)
+        save = window(app, "Save settings", running)
         name = text(control(save, pyatspi.ROLE_TEXT, "File name"))
         if name != "voodoo.bat":
             sys.exit(f'"File name" holds {name!r}')
@@ -91,7 +58,7 @@ def main():
             sys.exit(f"Save is heard without the overwrite warning: {button.description!r}")
         act(button, "Press")
 
-        mainwindow = window(app, sys.argv[2], program)
+        mainwindow = window(app, sys.argv[2], running)
         written = open(os.path.join(work, "voodoo.bat"), "rb").read()
         if written != EXPECTED:
             sys.exit(f"voodoo.bat holds {written!r}, not {EXPECTED!r}")

@@ -14,10 +14,10 @@ cd "$work"
 "$kelmora" &
 pid=$!
 
-clickin "About Kelmora" 196 324    # OK: Command1 in aboutfrm.ui, 120,304 153x41
-clickin "$mainwindow" 30 40       # Spinning 3Dfx logo: spinnchk in mainfrm.ui, 16,24 129x17 in stdfrm at 8,8
-clickin "$mainwindow" 92 316      # Save Settings: Command2 in mainfrm.ui, 24,24 121x41 in Frame3 at 8,272
-clickin "Save settings" 388 284    # Save: Command2 in savefrm.ui, 336,264 105x41
+clickon "About Kelmora" push_button OK
+clickon "$mainwindow" check_box "Spinning 3Dfx logo"
+clickon "$mainwindow" push_button "Save Settings"
+clickon "Save settings" push_button Save
 xdotool search --sync --onlyvisible --name "^$mainwindow\$" >/dev/null
 
 printf '\r\nSET FX_GLIDE_NO_SPLASH=1\r\nSET SST_GRXCLK=50\r\n' >expected

@@ -204,6 +204,8 @@ void PrintTo(const placecase& row, std::ostream* out)
 }
 
 class drivesat : public mountedvolumes, public testing::WithParamInterface<placecase> {};
+// Without mounts of its own, every case is left out.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(drivesat);
 
 // Sticks and cards where desktops mount them are offered, though tmpfs elsewhere is not:
 // the place decides before the file system does. Under /run, not even a disk is offered.
@@ -294,6 +296,7 @@ void PrintTo(const deadcase& row, std::ostream* out)
 }
 
 class deadvolume : public mountedvolumes, public testing::WithParamInterface<deadcase> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(deadvolume);
 
 TEST_P(deadvolume, SaveSettingsGoesOnAndPickingItSaysSo)
 {

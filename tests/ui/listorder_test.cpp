@@ -19,6 +19,8 @@ struct ordercase {
 };
 
 class naturalorder : public testing::TestWithParam<ordercase> {};
+// Under Wine every case is left out.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(naturalorder);
 
 TEST_P(naturalorder, SortsAsFileDialogsDo)
 {
