@@ -16,8 +16,8 @@ test_packages=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xauth xdotool clan
 test_packages+=(weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
 # For the writer's tests: access lists (setfacl) and ext2 disk images (mkfs.ext2, and mount for their loop devices).
 test_packages+=(acl e2fsprogs mount)
-# For packing and checking the Debian package (the ctest label package).
-package_packages=(lintian appstream desktop-file-utils dpkg-dev file)
+# For packing and checking the Debian package and the RPM (the ctest label package).
+package_packages=(lintian appstream desktop-file-utils dpkg-dev file rpm rpmlint)
 
 # The packages named that are not installed, one a line (none where dpkg is not there to ask).
 not_installed() {

@@ -1,0 +1,45 @@
+# The same files as an RPM for Fedora and openSUSE: `cpack -G RPM` in the build folder packs
+# kelmora-<version>-1.<architecture>.rpm. Read by packaging/CMakeLists.txt before it includes CPack.
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# Fedora no longer reads the group; openSUSE and older tools show it.
+set(CPACK_RPM_PACKAGE_GROUP Applications/System)
+set(CPACK_RPM_PACKAGE_URL ${PROJECT_HOMEPAGE_URL})
+# Installed elsewhere, the menu entry, icons and manual page would be found by nothing.
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# The libraries are asked for by the sonames rpm reads from the program (libQt6Widgets.so.6()(64bit) and so on),
+# which every RPM distribution's Qt package provides under its own name; the fonts by the names fontconfig gives them.
+set(CPACK_RPM_PACKAGE_AUTOREQ ON)
+set(CPACK_RPM_PACKAGE_REQUIRES "font(liberationsans), font(liberationmono)")
+# CPack names no Recommends: the line goes into the spec's header as it is. Fedora and openSUSE name Qt's Wayland
+# plugin differently.
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
+Recommends: (qt6-qtwayland or qt6-wayland)")
+
+# The package owns its own documentation folder alone; the others belong to the system's own packages (filesystem,
+# hicolor-icon-theme, man-pages, bash-completion and so on).
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+  /usr/share/applications /usr/share/metainfo /usr/share/man /usr/share/man/man1
+  /usr/share/bash-completion /usr/share/bash-completion/completions /usr/share/lintian /usr/share/lintian/overrides
+  /usr/share/icons /usr/share/icons/hicolor)
+foreach(size ${icon_sizes} scalable)
+  list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    /usr/share/icons/hicolor/${size} /usr/share/icons/hicolor/${size}/apps)
+endforeach()
+# The licence is marked so that an install without documentation keeps it; lintian's overrides mean nothing there.
+set(CPACK_RPM_USER_FILELIST
+  "%license /usr/share/doc/kelmora/copyright" "%doc /usr/share/doc/kelmora/changelog.gz"
+  "%exclude /usr/share/lintian/overrides/kelmora")
+
+# The RPM's changelog holds the Debian changelog's entries, as rpm writes them.
+execute_process(COMMAND date -u -d "${KELMORA_RELEASE_DATE} 12:00" "+%a %b %d %Y"
+  OUTPUT_VARIABLE release_day OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+file(READ ${CMAKE_CURRENT_BINARY_DIR}/changelog entries)
+string(REGEX REPLACE "^[^\n]*\n\n(.*)\n\n -- .*$" "\\1" entries "${entries}")
+string(REGEX REPLACE "(^|\n)  \\* " "\\1- " entries "${entries}")
+string(REPLACE "\n    " "\n  " entries "${entries}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog
+  "* ${release_day} ${CPACK_PACKAGE_CONTACT} - ${PROJECT_VERSION}-${CPACK_RPM_PACKAGE_RELEASE}\n${entries}\n")
+set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_BINARY_DIR}/rpm-changelog)
