@@ -10,7 +10,8 @@
 
 namespace {
 
-// A stream the caller redirected (to a file, a pipe) or gave a console already.
+// A stream the caller redirected (to a file, a pipe) or gave a console already, as
+// kelmora.com hands on the prompt's own.
 bool connected(DWORD stream)
 {
     const HANDLE handle = GetStdHandle(stream);

@@ -39,6 +39,7 @@ drive >"$check/before"
 quiet "$setup" /S
 wineserver -w
 [ -f "$folder/kelmora.exe" ] || fail "no kelmora.exe in $folder"
+[ -f "$folder/kelmora.com" ] || fail "no kelmora.com, the console twin, in $folder"
 [ -f "$folder/uninstall.exe" ] || fail "no uninstaller in $folder"
 
 # The details Explorer shows, read from the installed program's version resource.
