@@ -7,7 +7,7 @@ set -euo pipefail
 source=$1 build=$2 program=$3
 rm -f "$build"/kelmora-*.rpm
 (cd "$build" && cpack -G RPM >/dev/null)
-rpm=$(echo "$build"/kelmora-*-1.x86_64.rpm)
+rpm=$(echo "$build"/kelmora-*-1.*.rpm)
 fail() {
     echo "$rpm: $*" >&2
     exit 1
