@@ -9,17 +9,20 @@ set(CPACK_RPM_PACKAGE_URL ${PROJECT_HOMEPAGE_URL})
 # Installed elsewhere, the menu entry, icons and manual page would be found by nothing.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-# The libraries are asked for by the sonames rpm reads from the program (libQt6Widgets.so.6()(64bit) and so on),
-# which every RPM distribution's Qt package provides under its own name; the fonts by the names fontconfig gives them.
+# The libraries are asked for by the sonames rpm reads from the program and its windows' library
+# (libQt6Widgets.so.6()(64bit) and so on), which every RPM distribution's Qt provides under its own package names;
+# the fonts by the names fontconfig gives them.
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
 set(CPACK_RPM_PACKAGE_REQUIRES "font(liberationsans), font(liberationmono)")
 # CPack names no Recommends: the line goes into the spec's header as it is. Fedora and openSUSE name Qt's Wayland
-# plugin differently.
+# plugin differently. The windows' library is the program's own: it provides nothing another package may ask for.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
+%global __provides_exclude_from ^/usr/${KELMORA_UI_INSTALL_DIR}/
 Recommends: (qt6-qtwayland or qt6-wayland)")
 
-# The package owns its own documentation folder alone; the others belong to the system's own packages (filesystem,
-# hicolor-icon-theme, man-pages, bash-completion and so on).
+# The package owns its own folders alone: the documentation's, and the windows' library's with Debian's multiarch
+# folder above it (the path the program is built with), which no Fedora or openSUSE package has. The others belong
+# to the system's own packages (filesystem, hicolor-icon-theme, man-pages, bash-completion and so on).
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
   /usr/share/applications /usr/share/metainfo /usr/share/man /usr/share/man/man1
   /usr/share/bash-completion /usr/share/bash-completion/completions /usr/share/lintian /usr/share/lintian/overrides
