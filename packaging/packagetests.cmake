@@ -5,7 +5,8 @@ set(deb ${PROJECT_BINARY_DIR}/kelmora_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_
 set(unpacked ${PROJECT_BINARY_DIR}/package-check)
 add_test(NAME package.Packs COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DBUILD=${PROJECT_BINARY_DIR}
   -DDEB=${deb} -DUNPACKED=${unpacked} -P ${CMAKE_CURRENT_SOURCE_DIR}/pack.cmake)
-set_tests_properties(package.Packs PROPERTIES FIXTURES_SETUP package TIMEOUT 300)
+# cpack installs and builds in the build folder: one packs at a time.
+set_tests_properties(package.Packs PROPERTIES FIXTURES_SETUP package TIMEOUT 300 RESOURCE_LOCK cpack)
 # A cross build's dependencies are read from the libraries of its root, whose dpkg database names their packages.
 if(CMAKE_CROSSCOMPILING)
   set_tests_properties(package.Packs PROPERTIES ENVIRONMENT
@@ -46,3 +47,18 @@ set_tests_properties(package.PassesLintian package.MenuEntryIsValid package.Meta
   PROPERTIES FIXTURES_REQUIRED package)
 set_tests_properties(package.Packs package.PassesLintian package.MenuEntryIsValid package.MetainfoIsValid
   package.HoldsItsFiles PROPERTIES LABELS package)
+
+# The same files as an RPM, packed in the build folder and read as Fedora and openSUSE read a package
+# (rpm-check.sh), from a build for the machine itself: the RPM is made for 64-bit PCs.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(RPMBUILD rpmbuild)
+  find_program(RPMLINT rpmlint)
+  if(RPMBUILD AND RPMLINT)
+    add_test(NAME package.RpmPassesRpmlintAndHoldsEveryFile
+      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/rpm-check.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+    set_tests_properties(package.RpmPassesRpmlintAndHoldsEveryFile PROPERTIES
+      LABELS package TIMEOUT 300 RESOURCE_LOCK cpack)
+  else()
+    message(STATUS "No rpmbuild or rpmlint: the RPM is not packed and checked")
+  endif()
+endif()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Packs the RPM in the build folder and checks it as Fedora and openSUSE read a package: rpmlint finds no error or
 # warning (its configuration, packaging/rpmlint.toml, says why each filter is there), every library that the program
-# and its windows' library link is required by its soname, and it holds every file the install rules install, the
-# licence marked as one, while owning no folder but its own.
+# and its windows' library link is required by its soname and no library name is provided, and it holds every file
+# the install rules install, the licence marked as one, while owning no folder but its own.
+#   rpm-check.sh SOURCE BUILD
 set -euo pipefail
 source=$1 build=$2
 rm -f "$build"/kelmora-*.rpm
