@@ -133,7 +133,7 @@ TEST(filechoices, OptionsApplyOverTheFile)
         file, kelmora::batgen(with([](tweakset& t) { t.clockcmb = 3, t.memchk = t.bppchk = true; })) + "\r\n");
     const startchoices read = readchoices(asking(file, {"--clock", "57", "--no-vsync"}));
     EXPECT_EQ(read.choices, with([](tweakset& t) { t.clockcmb = 4, t.memchk = t.bppchk = t.vsyncchk = true; }));
-    EXPECT_TRUE(read.unkept.empty());
+    EXPECT_TRUE(read.unshown.empty());
 }
 
 TEST(filechoices, AFileThatCannotBeReadIsNamedInTheError)
@@ -157,7 +157,7 @@ TEST_P(readback, GivesTheSameBatchText)
     scratchfolder::write(folder.path() / "game.bat", bytes);
     const startchoices read = readchoices(asking(folder.path() / "game.bat"));
     EXPECT_EQ(kelmora::batgen(read.choices) + "\r\n", bytes);
-    EXPECT_TRUE(read.unkept.empty());
+    EXPECT_TRUE(read.unshown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
