@@ -126,8 +126,14 @@ struct options {
         parser.setApplicationDescription(
             "Writes Glide driver tweaks for 3dfx Voodoo Graphics cards as a DOS batch file of SET lines.\n"
             "The choices start at Kelmora's start state, then take FILE's, then the options'. Without --print or "
-            "--output, Kelmora opens its windows on them.");
-        parser.addPositionalArgument("FILE", "A batch file whose choices Kelmora starts from.", "[FILE]");
+            "--output, Kelmora opens its windows on them.\n"
+            "Exit status: 0 when done; 1 when FILE cannot be read, PATH cannot be saved, standard output takes "
+            "nothing or the windows find no display; 2 for a usage error.");
+        parser.addPositionalArgument("FILE",
+            "A batch file (AUTOEXEC.BAT, a game's launcher) or a DOSBox configuration, whose choices Kelmora "
+            "starts from. A save writes it back with only Kelmora's SET lines changed, in a DOSBox configuration "
+            "those of [autoexec].",
+            "[FILE]");
         parser.addOptions({print, output});
         for (const switchoption& option : switches)
             ticks.emplace_back(option.name, helpline(option.does, "box", option.caption, setline(option.box)));
