@@ -7,17 +7,19 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 
-#include "core/batgen.h"
 #include "core/batdocument.h"
+#include "core/batgen.h"
 #include "testsupport.h"
 #include "tweakcases.h"
-#include "ui/windows/choicehost.h"
-#include "ui/layer/linesmessage.h"
-#include "ui/platform/systemtext.h"
 #include "ui/controls/fieldguard.h"
 #include "ui/controls/folderlist.h"
+#include "ui/layer/linesmessage.h"
+#include "ui/platform/systemtext.h"
+#include "ui/windows/choicehost.h"
 #include "workingfolder.h"
 
 namespace {
@@ -124,6 +126,30 @@ TEST_F(startfile, NamesTheLinesNotShownOnceWhenTheMainWindowOpens)
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(dynamic_cast<choicehost&>(*main).choices().memchk);
     EXPECT_TRUE(main->findChildren<linesmessage*>().isEmpty());
+}
+
+TEST_F(startfile, ALongFilesMessageScrollsAndIsReadFromTheKeyboard)
+{
+    std::string bytes;
+    for (int line = 0; line < 2000; ++line)
+        bytes += "SET SST_VSYNC=1\r\necho step\r\n";
+    QWidget* main = startonfile(bytes);
+    ASSERT_NE(main, nullptr);
+    settle();
+    const QList<linesmessage*> messages = main->findChildren<linesmessage*>();
+    ASSERT_EQ(messages.size(), 1);
+    linesmessage* message = messages.front();
+    EXPECT_LT(message->height(), main->screen()->availableGeometry().height())
+        << "the lines scroll, the message does not grow";
+    auto* lines = control<QPlainTextEdit>(message, "lines");
+    QTest::keyClick(message->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(message->focusWidget(), lines);
+    QTest::keyClick(lines, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(lines->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(lines->textCursor().atEnd()) << "the keyboard reaches the last line";
+    EXPECT_TRUE(lines->viewport()->rect().contains(lines->cursorRect())) << "and it is shown";
+    EXPECT_TRUE(message->text().contains("line 3999: SET SST_VSYNC=1: writes SET SST_VSYNC=0"));
+    message->close();
 }
 
 } // namespace

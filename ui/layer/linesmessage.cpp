@@ -23,6 +23,7 @@ linesmessage::linesmessage(const QString& what, const QString& why, const QStrin
     lines_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
     lines_->setTabChangesFocus(true);
+    lines_->setObjectName("lines");
     lines_->setAccessibleName(why);
     const int rows = std::min<int>(static_cast<int>(lines.size()), 12);
     lines_->setMinimumSize(fontMetrics().averageCharWidth() * 60, fontMetrics().lineSpacing() * (rows + 1));
