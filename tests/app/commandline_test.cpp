@@ -12,6 +12,7 @@
 #include "core/batgen.h"
 #include "core/batread.h"
 #include "testsupport.h"
+#include "ui/platform/systemtext.h"
 #include "tweakcases.h"
 
 namespace {
@@ -73,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, soundline,
         soundcase{"ClockPicksItsEntry", {"--clock", "57"}, with([](tweakset& t) { t.clockcmb = 4; })},
         soundcase{"GammaValueKeptAsTyped", {"--red-gamma", " 0,9 "},
             with([](tweakset& t) { t.redgchk = true, t.redgtxt = " 0,9 "; })},
+        // As the program's start reads its arguments: a Latin-1 byte in a UTF-8 system is kept as itself.
+        soundcase{"GammaBytesOfAnotherCodePage", {"--gamma", losslesstext("1.2\xE5")},
+            with([](tweakset& t) { t.gchk = true, t.gtxt = "1.2\xE5"; })},
         soundcase{"OutputAndPrint", {"-o", "games/quake.bat", "-p"}, tweakset{}, true, "games/quake.bat"},
         soundcase{"FileAsTyped", {"../quake.bat"}, tweakset{}, false, nullptr, "../quake.bat"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -157,6 +161,7 @@ TEST_P(readback, GivesTheSameBatchText)
     scratchfolder::write(folder.path() / "game.bat", bytes);
     const startchoices read = readchoices(asking(folder.path() / "game.bat"));
     EXPECT_EQ(kelmora::batgen(read.choices) + "\r\n", bytes);
+    EXPECT_EQ(savedbytes(read), bytes);
     EXPECT_TRUE(read.unshown.empty());
 }
 
