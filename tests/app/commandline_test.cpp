@@ -12,8 +12,8 @@
 #include "core/batgen.h"
 #include "core/batread.h"
 #include "testsupport.h"
-#include "ui/platform/systemtext.h"
 #include "tweakcases.h"
+#include "ui/platform/systemtext.h"
 
 namespace {
 

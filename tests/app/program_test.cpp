@@ -62,8 +62,8 @@ const std::string handwritten = "@echo off\n"
 
 INSTANTIATE_TEST_SUITE_P(Runs, commandlinerun,
     testing::Values(linecase{"PrintWithoutAnyDisplay", {}, {"--print"}, 0, "\r\nSET SST_GRXCLK=50\r\n", {}},
-        linecase{"HandWrittenFileKeepsItsLinesAndNamesThoseNotShown", {{"quake.bat", handwritten}},
-            {"-p", "quake.bat"}, 0,
+        linecase{"HandWrittenFileKeepsItsLinesAndNamesThoseNotShown", {{"quake.bat", handwritten}}, {"-p", "quake.bat"},
+            0,
             "@echo off\nrem Tweaks for Quake\nSET SST_FASTMEM=1\nSET SST_GRXCLK=57\nSET SST_SCREENREFRESH=75 \n\n"
             "quake.exe\n",
             {"quake.bat:7: SET SST_VSYNC=1: writes no SST_VSYNC line"}},

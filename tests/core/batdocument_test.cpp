@@ -53,10 +53,11 @@ TEST_P(Saving, ReplacesKelmorasLinesAndKeepsEveryOtherByte)
 }
 
 INSTANTIATE_TEST_SUITE_P(BatchFiles, Saving,
-    testing::Values(documentcase{"KelmorasOwnFileUnchanged", "\r\nSET SST_FASTMEM=1\r\nSET SST_GRXCLK=57\r\n", unchanged,
-                        "\r\nSET SST_FASTMEM=1\r\nSET SST_GRXCLK=57\r\n"},
+    testing::Values(documentcase{"KelmorasOwnFileUnchanged", "\r\nSET SST_FASTMEM=1\r\nSET SST_GRXCLK=57\r\n",
+                        unchanged, "\r\nSET SST_FASTMEM=1\r\nSET SST_GRXCLK=57\r\n"},
         documentcase{"HandWrittenFileKeepsItsLines",
-            "@echo off\r\nrem Voodoo tweaks\r\nset sst_grxclk=55\r\nset sst_vsync=0\r\necho Voodoo ready\r\nglquake\r\n",
+            "@echo off\r\nrem Voodoo tweaks\r\nset sst_grxclk=55\r\nset sst_vsync=0\r\necho Voodoo "
+            "ready\r\nglquake\r\n",
             fastmem,
             "@echo off\r\nrem Voodoo tweaks\r\nSET SST_FASTMEM=1\r\nSET SST_VSYNC=0\r\nSET SST_GRXCLK=55\r\n"
             "echo Voodoo ready\r\nglquake\r\n"},

@@ -14,8 +14,8 @@
 
 #include "core/batdocument.h"
 #include "core/tweakset.h"
-#include "ui/windows/navigator.h"
 #include "ui/layer/windowops.h"
+#include "ui/windows/navigator.h"
 
 class aboutfrm;
 class mainfrm;

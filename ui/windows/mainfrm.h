@@ -71,5 +71,4 @@ private:
     std::optional<kelmora::document> file_;
     QString path_;
     std::vector<kelmora::unshownline> unshown_; // still to be named
-
 };
