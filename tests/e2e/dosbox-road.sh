@@ -35,11 +35,10 @@ cp c/GAME.BAT once.bat
 "$kelmora" c/GAME.BAT -o c/GAME.BAT
 cmp -s c/GAME.BAT once.bat || fail "saved twice, c/GAME.BAT changed"
 
+# Without a screen or sound card, as the tests run.
+headless=$'[sdl]\noutput=surface\n\n[mixer]\nnosound=true\n'
 cat >run.conf <<CONF
-[sdl]
-output=surface
-[mixer]
-nosound=true
+$headless
 [autoexec]
 mount c "$work/c"
 c:
@@ -55,12 +54,7 @@ holds c/RAN.TXT "game ran *"
 rm c/ENV.TXT c/RAN.TXT
 cat >game.conf <<CONF
 # my game
-[sdl]
-output=surface
-
-[mixer]
-nosound=true
-
+$headless
 [autoexec]
 # Lines in this section will be run at startup.
 mount c "$work/c"

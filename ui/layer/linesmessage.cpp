@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/layer/windowops.h"
+
 linesmessage::linesmessage(const QString& what, const QString& why, const QStringList& lines, QWidget* parent)
     : QDialog(parent)
     , text_(what + "\n\n" + why + '\n' + lines.join('\n'))
@@ -45,17 +47,5 @@ QString linesmessage::text() const
 
 void showlines(QWidget* window, const QString& what, const QString& why, const QStringList& lines)
 {
-    auto* box = new linesmessage(what, why, lines, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    // A message opened before its window is on screen would open beneath it.
-    auto raise = [box] {
-        box->open();
-        box->raise();
-        box->activateWindow();
-    };
-    if (window->isVisible())
-        raise();
-    else
-        QMetaObject::invokeMethod(box, raise, Qt::QueuedConnection);
+    openover(window, new linesmessage(what, why, lines, window));
 }
