@@ -180,7 +180,6 @@ void readbatch(std::string_view bytes, const std::vector<textline>& lines, batch
 
 void readdosbox(std::string_view bytes, const std::vector<textline>& lines, batchchoices& read)
 {
-    read.dosbox = true;
     read.place = {dostext(bytes).size(), true};
     bool inside = false;
     bool first = true;

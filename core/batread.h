@@ -32,7 +32,6 @@ struct batchchoices {
     tweakset choices;
     std::vector<ownline> own; // in file order
     blockplace place;
-    bool dosbox = false; // a DOSBox configuration, read in its [autoexec] section
 };
 
 // The choices a batch file sets, read as DOS's SET reads its lines: the command
