@@ -116,10 +116,13 @@ build_arm64() {
 
 case "$action" in
 start)
-    install_missing "${start_packages[@]}"
-    # The tests need packages the start command does not install, and it builds the program alone.
-    [ -f "$build/CMakeCache.txt" ] || configure -DKELMORA_BUILD_TESTS=OFF -DKELMORA_BUILD_BENCH=OFF
-    cmake --build "$build" -j "$jobs" --target kelmora
+    # On standard error, so that standard output is the program's alone (./kelmora.sh start --print).
+    {
+        install_missing "${start_packages[@]}"
+        # The tests need packages the start command does not install, and it builds the program alone.
+        [ -f "$build/CMakeCache.txt" ] || configure -DKELMORA_BUILD_TESTS=OFF -DKELMORA_BUILD_BENCH=OFF
+        cmake --build "$build" -j "$jobs" --target kelmora
+    } >&2
     program="$PWD/$build/app/kelmora"
     cd "$caller"
     exec "$program" "${@:2}"
