@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/fileerror.h"
 #include "core/optiontables.h"
 #include "ui/controls/fieldguard.h"
 #include "ui/layer/fonts.h"
@@ -192,7 +193,7 @@ void mainfrm::tellunshown()
     for (const kelmora::unshownline& line : std::exchange(unshown_, {}))
         lines << QString("line %1: %2: %3")
                      .arg(line.number)
-                     .arg(losslesstext(line.text), QString::fromStdString(kelmora::instead(line)));
+                     .arg(losslesstext(kelmora::spelt(line.text)), losslesstext(kelmora::instead(line)));
     showlines(this, "Kelmora cannot show every line of its own in " + QDir::toNativeSeparators(path_),
         "These SET lines set a value the windows cannot show. A save writes the choices shown in their place, "
         "as each line says, and keeps every other line of the file:",
