@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "ui/layer/windowops.h"
 
 linesmessage::linesmessage(const QString& what, const QString& why, const QStringList& lines, QWidget* parent)
