@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Kelmora (`./kelmora.sh start`), runs every test (`./kelmora.sh test`),
+# Sets up, builds and starts Kelmora (`./kelmora.sh start`), passes any further arguments to it (`./kelmora.sh start FILE`), runs every test (`./kelmora.sh test`),
 # builds the Windows zip and installer (`./kelmora.sh windows`) or the Debian package for 64-bit ARM
 # (`./kelmora.sh arm64`). KELMORA_JOBS sets how many compile jobs run at once.
 set -euo pipefail
@@ -16,6 +16,8 @@ test_packages=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xauth xdotool clan
 test_packages+=(weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
 # For the writer's tests: access lists (setfacl) and ext2 disk images (mkfs.ext2, and mount for their loop devices).
 test_packages+=(acl e2fsprogs mount)
+# DOS itself, to run the files Kelmora edits.
+test_packages+=(dosbox)
 # For packing and checking the Debian package and the RPM (the ctest label package).
 package_packages=(lintian appstream desktop-file-utils dpkg-dev file rpm rpmlint)
 
@@ -114,13 +116,16 @@ build_arm64() {
 
 case "$action" in
 start)
-    install_missing "${start_packages[@]}"
-    # The tests need packages the start command does not install, and it builds the program alone.
-    [ -f "$build/CMakeCache.txt" ] || configure -DKELMORA_BUILD_TESTS=OFF -DKELMORA_BUILD_BENCH=OFF
-    cmake --build "$build" -j "$jobs" --target kelmora
+    # On standard error, so that standard output is the program's alone (./kelmora.sh start --print).
+    {
+        install_missing "${start_packages[@]}"
+        # The tests need packages the start command does not install, and it builds the program alone.
+        [ -f "$build/CMakeCache.txt" ] || configure -DKELMORA_BUILD_TESTS=OFF -DKELMORA_BUILD_BENCH=OFF
+        cmake --build "$build" -j "$jobs" --target kelmora
+    } >&2
     program="$PWD/$build/app/kelmora"
     cd "$caller"
-    exec "$program"
+    exec "$program" "${@:2}"
     ;;
 test)
     install_missing "${start_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}"

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "core/batdocument.h"
 #include "core/batgen.h"
 #include "core/batrules.h"
 #include "core/batsave.h"
@@ -125,8 +126,14 @@ struct options {
         parser.setApplicationDescription(
             "Writes Glide driver tweaks for 3dfx Voodoo Graphics cards as a DOS batch file of SET lines.\n"
             "The choices start at Kelmora's start state, then take FILE's, then the options'. Without --print or "
-            "--output, Kelmora opens its windows on them.");
-        parser.addPositionalArgument("FILE", "A batch file whose choices Kelmora starts from.", "[FILE]");
+            "--output, Kelmora opens its windows on them.\n"
+            "Exit status: 0 when done; 1 when FILE cannot be read, PATH cannot be saved, standard output takes "
+            "nothing or the windows find no display; 2 for a usage error.");
+        parser.addPositionalArgument("FILE",
+            "A batch file (AUTOEXEC.BAT, a game's launcher) or a DOSBox configuration, whose choices Kelmora "
+            "starts from. A save writes it back with only Kelmora's SET lines changed, in a DOSBox configuration "
+            "those of [autoexec].",
+            "[FILE]");
         parser.addOptions({print, output});
         for (const switchoption& option : switches)
             ticks.emplace_back(option.name, helpline(option.does, "box", option.caption, setline(option.box)));
@@ -176,7 +183,7 @@ std::variant<request, usageerror> readrequest(const options& line)
             return usageerror{invalidvalue(gammas[at].name, value,
                 "a gamma value holds no line break, no control character and none of < > | & ^ %, which would "
                 "make the SET line do more than set the gamma")};
-        asked.gammas.push_back({gammas[at].box, gammas[at].text, tocodepage(value)});
+        asked.gammas.push_back({gammas[at].box, gammas[at].text, losslessbytes(value)});
     }
     if (parser.isSet(line.refresh)) {
         asked.refresh = entryof(kelmora::refreshtab, parser.value(line.refresh));
@@ -217,22 +224,22 @@ bool printed(const std::string& bytes)
 
 int run(const request& asked)
 {
-    std::string text;
+    std::string bytes;
     try {
-        text = kelmora::batgen(readchoices(asked).choices);
+        bytes = savedbytes(readchoices(asked));
     } catch (const std::system_error& error) {
         complain(error.what());
         return 1;
     }
     if (asked.output) {
         try {
-            kelmora::batsave(tocodepage(*asked.output), text);
+            kelmora::batwrite(tocodepage(*asked.output), bytes);
         } catch (const std::system_error& error) {
             complain(error.what());
             return 1;
         }
     }
-    if (asked.print && !printed(text + "\r\n"))
+    if (asked.print && !printed(bytes))
         return 1;
     return 0;
 }
@@ -270,17 +277,25 @@ tweakset applyoptions(const request& asked, tweakset choices)
 
 startchoices readchoices(const request& asked)
 {
-    startchoices read{kelmora::startstate(), {}};
+    startchoices read{kelmora::startstate(), {}, {}};
     if (!asked.file.isEmpty()) {
         const std::string path = tocodepage(asked.file);
-        kelmora::batchchoices fromfile = kelmora::batread(kelmora::batload(path));
-        read.choices = fromfile.choices;
-        read.unkept = std::move(fromfile.unkept);
-        for (const kelmora::unkeptline& line : read.unkept)
-            writeerror(kelmora::filemessage(path + ':' + std::to_string(line.number), "not kept: " + line.text));
+        read.file = kelmora::opendocument(kelmora::batload(path));
+        read.choices = read.file->read.choices;
     }
     read.choices = applyoptions(asked, read.choices);
+    if (read.file) {
+        read.unshown = kelmora::unshown(*read.file, read.choices);
+        for (const kelmora::unshownline& line : read.unshown)
+            writeerror(kelmora::filemessage(
+                tocodepage(asked.file) + ':' + std::to_string(line.number), line.text + ": " + kelmora::instead(line)));
+    }
     return read;
+}
+
+std::string savedbytes(const startchoices& read)
+{
+    return read.file ? kelmora::batdocument(*read.file, read.choices) : kelmora::batgen(read.choices) + "\r\n";
 }
 
 int runwithoutwindows(const commandline& line)

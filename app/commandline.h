@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/batread.h"
+#include "core/batdocument.h"
 #include "core/tweakset.h"
 
 // kelmora [OPTION...] [FILE]: the choices are the start state, then FILE's,
@@ -55,17 +55,23 @@ commandline parsecommandline(const QStringList& arguments);
 
 kelmora::tweakset applyoptions(const request& asked, kelmora::tweakset choices);
 
-// FILE's choices with the options over them, and the lines of FILE that
-// cannot be kept.
+// FILE's choices with the options over them; FILE, which a save edits; and
+// Kelmora's lines of it whose value the windows cannot show.
 struct startchoices {
     kelmora::tweakset choices;
-    std::vector<kelmora::unkeptline> unkept;
+    std::optional<kelmora::document> file;
+    std::vector<kelmora::unshownline> unshown;
 };
 
-// Reads FILE, if one was given, naming its lines not kept on standard error as
-// FILE:LINE: not kept: TEXT. Throws std::system_error, "FILE: reason", when
-// FILE cannot be read.
+// Reads FILE, if one was given, naming on standard error each of Kelmora's lines
+// whose value cannot be shown, with what a save writes instead, as
+// FILE:LINE: TEXT: writes SET NAME=VALUE. Throws std::system_error, "FILE:
+// reason", when FILE cannot be read.
 startchoices readchoices(const request& asked);
+
+// The bytes a save of `read` writes: FILE with Kelmora's lines replaced, or
+// without FILE the batch text and its final CR LF.
+std::string savedbytes(const startchoices& read);
 
 // Does what a command line without windows asks, a QCoreApplication alive, and
 // gives the exit status: 0 when done; 1 when FILE cannot be read, PATH cannot

@@ -20,7 +20,8 @@ int startwindows(char* argv[], const request& asked)
     try {
         startchoices read = readchoices(asked);
         start.choices = read.choices;
-        start.unkept = std::move(read.unkept);
+        start.document = std::move(read.file);
+        start.unshown = std::move(read.unshown);
     } catch (const std::system_error& error) {
         complain(error.what());
         start.readfailure = fromcodepage(error.what());
@@ -48,7 +49,7 @@ int main(int argc, char* argv[])
 {
     QStringList arguments;
     for (int at = 0; at < argc; ++at)
-        arguments << QString::fromLocal8Bit(argv[at]);
+        arguments << losslesstext(argv[at]);
     const commandline line = parsecommandline(arguments);
     if (const auto* asked = std::get_if<request>(&line); asked && asked->wantswindows())
         return startwindows(argv, *asked);

@@ -97,21 +97,112 @@ void reset(const batrule& v, tweakset& choices)
         choices.*v.text = start.*v.text;
 }
 
-// Whether the line is kept; a SET of one of the variables wins either way.
-bool readline(std::string_view line, tweakset& choices)
+// The variable the line sets, if it is one of Kelmora's, and whether its value
+// is shown; either way it wins over an earlier SET of the variable.
+std::optional<ownline> readline(std::string_view text, const textline& line, tweakset& choices)
 {
-    const std::optional<setline> set = readset(line);
+    const std::optional<setline> set = readset(text);
     if (!set)
-        return false;
+        return std::nullopt;
     for (const batrule& v : batrules) {
         if (v.name != set->name)
             continue;
-        if (apply(v, set->value, choices))
-            return true;
-        reset(v, choices);
+        const bool shown = apply(v, set->value, choices);
+        if (!shown)
+            reset(v, choices);
+        return ownline{line, v.name, shown};
+    }
+    return std::nullopt;
+}
+
+std::string_view textof(std::string_view bytes, const textline& line)
+{
+    return bytes.substr(line.begin, line.end - line.begin);
+}
+
+// The name of a DOSBox section header, "[autoexec]"; nothing for any other line.
+// As DOSBox reads it: blanks before it pass, and what follows the "]" is ignored.
+std::optional<std::string_view> sectionname(std::string_view text)
+{
+    text = skipblanks(text);
+    const std::size_t close = text.find(']');
+    if (text.empty() || text.front() != '[' || close == std::string_view::npos)
+        return std::nullopt;
+    return text.substr(1, close - 1);
+}
+
+bool isautoexec(std::string_view name)
+{
+    constexpr std::string_view autoexec = "AUTOEXEC";
+    if (name.size() != autoexec.size())
         return false;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        if (upper(name[at]) != autoexec[at])
+            return false;
+    }
+    return true;
+}
+
+bool isdosbox(std::string_view bytes, const std::vector<textline>& lines)
+{
+    for (const textline& line : lines) {
+        const std::string_view text = skipblanks(textof(bytes, line));
+        if (text.empty() || text.front() == '#')
+            continue;
+        return sectionname(text).has_value();
     }
     return false;
+}
+
+bool beginsecho(std::string_view text)
+{
+    text = skipblanks(text);
+    return !text.empty() && text.front() == '@';
+}
+
+// Where the block goes among `lines` when none of them is Kelmora's: after the
+// first of them when it begins with "@", else before it; `end` for none.
+std::size_t blockstart(std::string_view bytes, std::span<const textline> lines, std::size_t end)
+{
+    if (lines.empty())
+        return end;
+    return beginsecho(textof(bytes, lines.front())) ? lines.front().next : lines.front().begin;
+}
+
+void readbatch(std::string_view bytes, const std::vector<textline>& lines, batchchoices& read)
+{
+    for (const textline& line : lines) {
+        if (std::optional<ownline> own = readline(textof(bytes, line), line, read.choices))
+            read.own.push_back(*own);
+    }
+    read.place.at = blockstart(bytes, lines, 0);
+}
+
+void readdosbox(std::string_view bytes, const std::vector<textline>& lines, batchchoices& read)
+{
+    read.place = {dostext(bytes).size(), true};
+    bool inside = false;
+    bool first = true;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const std::string_view text = textof(bytes, lines[at]);
+        if (const std::optional<std::string_view> name = sectionname(text)) {
+            inside = isautoexec(*name);
+            if (inside && first) {
+                // The section's lines up to the next header.
+                std::size_t last = at + 1;
+                while (last < lines.size() && !sectionname(textof(bytes, lines[last])))
+                    ++last;
+                const std::span<const textline> body(lines.begin() + at + 1, lines.begin() + last);
+                read.place = {blockstart(bytes, body, lines[at].next), false};
+                first = false;
+            }
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (std::optional<ownline> own = readline(text, lines[at], read.choices))
+            read.own.push_back(*own);
+    }
 }
 
 } // namespace
@@ -129,23 +220,12 @@ std::optional<int> listentry(std::span<const option> table, std::string_view val
 
 batchchoices batread(std::string_view bytes)
 {
-    batchchoices read{startstate(), {}};
-    bytes = bytes.substr(0, bytes.find('\x1a'));
-    int number = 0;
-    for (std::size_t start = 0; start < bytes.size();) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (skipblanks(line).empty())
-            continue;
-        if (!readline(line, read.choices))
-            read.unkept.push_back({number, std::string(line)});
-    }
+    batchchoices read{startstate(), {}, {}};
+    const std::vector<textline> lines = textlines(bytes);
+    if (isdosbox(bytes, lines))
+        readdosbox(bytes, lines, read);
+    else
+        readbatch(bytes, lines, read);
     return read;
 }
 

@@ -114,11 +114,11 @@ void save(const std::string& path, std::string_view bytes)
     }
 }
 
-void saveas(const std::string& path, std::string_view name, const std::string& text)
+void saveas(const std::string& path, std::string_view name, const std::string& bytes)
 {
     try {
         checkname(name, path);
-        save(path, text + "\r\n");
+        save(path, bytes);
     } catch (const std::system_error& failure) {
         throw filefailure(failure.code(), path);
     }
@@ -133,12 +133,22 @@ std::string batpath(const std::string& folder, const std::string& name)
 
 void batsave(const std::string& path, const std::string& text)
 {
-    saveas(path, lastpart(path), text);
+    batwrite(path, text + "\r\n");
 }
 
 void batsave(const std::string& folder, const std::string& name, const std::string& text)
 {
-    saveas(batpath(folder, name), name, text);
+    batwrite(folder, name, text + "\r\n");
+}
+
+void batwrite(const std::string& path, const std::string& bytes)
+{
+    saveas(path, lastpart(path), bytes);
+}
+
+void batwrite(const std::string& folder, const std::string& name, const std::string& bytes)
+{
+    saveas(batpath(folder, name), name, bytes);
 }
 
 } // namespace kelmora

@@ -43,4 +43,9 @@ void batsave(const std::string& path, const std::string& text);
 // The same for batpath(folder, name), as the Save window saves.
 void batsave(const std::string& folder, const std::string& name, const std::string& text);
 
+// Write `bytes` exactly, nothing added, by the same rules: for a file whose
+// other lines a save keeps.
+void batwrite(const std::string& path, const std::string& bytes);
+void batwrite(const std::string& folder, const std::string& name, const std::string& bytes);
+
 } // namespace kelmora

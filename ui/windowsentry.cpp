@@ -26,7 +26,7 @@ int run(const windowstart& start)
     }
     windowlayer windows;
     QObject::connect(&windows, &windowlayer::ended, qApp, &QCoreApplication::quit);
-    windows.startfrom(start.choices, start.file, start.unkept);
+    windows.startfrom(start.choices, start.file, start.document, start.unshown);
     windows.showabout();
     return QCoreApplication::exec();
 }

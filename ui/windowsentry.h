@@ -4,9 +4,10 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
-#include "core/batread.h"
+#include "core/batdocument.h"
 #include "core/tweakset.h"
 
 // What the windows start from.
@@ -14,8 +15,10 @@ struct windowstart {
     kelmora::tweakset choices;
     // FILE as an absolute path, which the Save window opens on; empty when none was given.
     QString file;
-    // FILE's lines that a save will not keep, named when the main window first opens.
-    std::vector<kelmora::unkeptline> unkept;
+    // FILE as read, which a save edits; none without FILE.
+    std::optional<kelmora::document> document;
+    // Kelmora's lines of FILE the windows cannot show, named when the main window first opens.
+    std::vector<kelmora::unshownline> unshown;
     // "FILE: reason" when FILE could not be read: said in a message, and the program ends.
     QString readfailure;
 };

@@ -13,6 +13,7 @@
 #include "core/batread.h"
 #include "testsupport.h"
 #include "tweakcases.h"
+#include "ui/platform/systemtext.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, soundline,
         soundcase{"ClockPicksItsEntry", {"--clock", "57"}, with([](tweakset& t) { t.clockcmb = 4; })},
         soundcase{"GammaValueKeptAsTyped", {"--red-gamma", " 0,9 "},
             with([](tweakset& t) { t.redgchk = true, t.redgtxt = " 0,9 "; })},
+        // As the program's start reads its arguments: a Latin-1 byte in a UTF-8 system is kept as itself.
+        soundcase{"GammaBytesOfAnotherCodePage", {"--gamma", losslesstext("1.2\xE5")},
+            with([](tweakset& t) { t.gchk = true, t.gtxt = "1.2\xE5"; })},
         soundcase{"OutputAndPrint", {"-o", "games/quake.bat", "-p"}, tweakset{}, true, "games/quake.bat"},
         soundcase{"FileAsTyped", {"../quake.bat"}, tweakset{}, false, nullptr, "../quake.bat"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -133,7 +137,7 @@ TEST(filechoices, OptionsApplyOverTheFile)
         file, kelmora::batgen(with([](tweakset& t) { t.clockcmb = 3, t.memchk = t.bppchk = true; })) + "\r\n");
     const startchoices read = readchoices(asking(file, {"--clock", "57", "--no-vsync"}));
     EXPECT_EQ(read.choices, with([](tweakset& t) { t.clockcmb = 4, t.memchk = t.bppchk = t.vsyncchk = true; }));
-    EXPECT_TRUE(read.unkept.empty());
+    EXPECT_TRUE(read.unshown.empty());
 }
 
 TEST(filechoices, AFileThatCannotBeReadIsNamedInTheError)
@@ -157,7 +161,8 @@ TEST_P(readback, GivesTheSameBatchText)
     scratchfolder::write(folder.path() / "game.bat", bytes);
     const startchoices read = readchoices(asking(folder.path() / "game.bat"));
     EXPECT_EQ(kelmora::batgen(read.choices) + "\r\n", bytes);
-    EXPECT_TRUE(read.unkept.empty());
+    EXPECT_EQ(savedbytes(read), bytes);
+    EXPECT_TRUE(read.unshown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,21 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/batgen.h"
 #include "core/batread.h"
 #include "projectinfo.h"
 #include "runprogram.h"
 #include "testsupport.h"
-#include "tweakcases.h"
 
 namespace {
-
-using kelmora::tweakset;
-
-std::string saved(const tweakset& choices)
-{
-    return kelmora::batgen(choices) + "\r\n";
-}
 
 // The usage error for a value, and its line that points to the help.
 const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
@@ -59,13 +50,6 @@ TEST_P(commandlinerun, EndsWithItsStatusAndOutput)
         EXPECT_EQ(result.errlines[at].substr(0, c.errstarts[at].size()), c.errstarts[at]);
 }
 
-tweakset with(void (*change)(tweakset&))
-{
-    tweakset t;
-    change(t);
-    return t;
-}
-
 const std::string handwritten = "@echo off\n"
                                 "rem Tweaks for Quake\n"
                                 "set sst_grxclk=55\n"
@@ -78,13 +62,18 @@ const std::string handwritten = "@echo off\n"
 
 INSTANTIATE_TEST_SUITE_P(Runs, commandlinerun,
     testing::Values(linecase{"PrintWithoutAnyDisplay", {}, {"--print"}, 0, "\r\nSET SST_GRXCLK=50\r\n", {}},
-        linecase{"HandWrittenFileNamesTheLinesNotKept", {{"quake.bat", handwritten}}, {"-p", "quake.bat"}, 0,
-            saved(with([](tweakset& t) { t.clockcmb = 4, t.memchk = t.refreshchk = true, t.refreshcmb = 1; })),
-            {"quake.bat:1: not kept: @echo off", "quake.bat:2: not kept: rem Tweaks for Quake",
-                "quake.bat:7: not kept: SET SST_VSYNC=1", "quake.bat:9: not kept: quake.exe"}},
+        linecase{"HandWrittenFileKeepsItsLinesAndNamesThoseNotShown", {{"quake.bat", handwritten}}, {"-p", "quake.bat"},
+            0,
+            "@echo off\nrem Tweaks for Quake\nSET SST_FASTMEM=1\nSET SST_GRXCLK=57\nSET SST_SCREENREFRESH=75 \n\n"
+            "quake.exe\n",
+            {"quake.bat:7: SET SST_VSYNC=1: writes no SST_VSYNC line"}},
+        linecase{"OptionsOverADosboxConfiguration", {{"game.conf", "[sdl]\r\n[autoexec]\r\nSET SST_GRXCLK=54\r\n"}},
+            {"game.conf", "--clock", "57", "-p"}, 0, "[sdl]\r\n[autoexec]\r\nSET SST_GRXCLK=57\r\n",
+            {"game.conf:3: SET SST_GRXCLK=54: writes SET SST_GRXCLK=57"}},
         // A batch file's line, or a name, cannot move the cursor or clear the terminal.
-        linecase{"ControlCharactersInALineAreSpeltOut", {{"esc.bat", "echo \x1b[2J\rdone\r\n"}}, {"-p", "esc.bat"}, 0,
-            "\r\nSET SST_GRXCLK=50\r\n", {"esc.bat:1: not kept: echo ^[[2J^Mdone"}},
+        linecase{"ControlCharactersInALineAreSpeltOut", {{"esc.bat", "SET SST_GAMMA=\x1b[2J\rdone\r\n"}},
+            {"-p", "esc.bat"}, 0, "SET SST_GRXCLK=50\r\n",
+            {"esc.bat:1: SET SST_GAMMA=^[[2J^Mdone: writes no SST_GAMMA line"}},
         linecase{
             "ControlCharactersInANameAreSpeltOut", {}, {"-p", "gone\x1b[7m.bat"}, 1, "", {"kelmora: gone^[[7m.bat: "}},
         linecase{"OutputSavesAndPrintsNothing", {{"voodoo.bat", std::string(500, 'x')}},

@@ -2,6 +2,7 @@
 // save writes coming back unchanged, and every file the loader refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,96 +15,111 @@
 #include "testsupport.h"
 #include "tweakcases.h"
 
-namespace kelmora {
-
-void PrintTo(const unkeptline& line, std::ostream* out)
-{
-    *out << line.number << ": \"" << line.text << '"';
-}
-
-} // namespace kelmora
-
 using namespace kelmora;
 namespace fs = std::filesystem;
 
 namespace {
 
+// One of Kelmora's lines: its number, and whether the windows show its value.
+struct owncase {
+    int number;
+    bool shown;
+
+    bool operator==(const owncase&) const = default;
+    friend void PrintTo(const owncase& c, std::ostream* out) { *out << c.number << (c.shown ? "" : " not shown"); }
+};
+
 struct readcase {
     const char* name;
     std::string bytes;
     std::function<void(tweakset&)> set; // what the file sets, over the start state
-    std::vector<unkeptline> unkept;
+    std::vector<owncase> own;
 
     friend void PrintTo(const readcase& c, std::ostream* out) { *out << c.name; }
 };
 
+std::vector<owncase> ownof(const batchchoices& read)
+{
+    std::vector<owncase> own;
+    for (const ownline& line : read.own)
+        own.push_back({line.line.number, line.shown});
+    return own;
+}
+
 class Reading : public testing::TestWithParam<readcase> {};
 
-TEST_P(Reading, SetsWhatDosWouldAndNamesEveryLineNotKept)
+TEST_P(Reading, SetsWhatDosWouldAndFindsKelmorasLines)
 {
     const readcase& c = GetParam();
     tweakset expected = startstate();
     c.set(expected);
     const batchchoices read = batread(c.bytes);
     EXPECT_EQ(read.choices, expected);
-    EXPECT_EQ(read.unkept, c.unkept);
+    EXPECT_EQ(ownof(read), c.own);
 }
 
 const auto nothing = [](tweakset&) {};
 
 INSTANTIATE_TEST_SUITE_P(Lines, Reading,
-    testing::Values(readcase{"KelmorasStartFile", "\r\nSET SST_GRXCLK=50\r\n", nothing, {}},
+    testing::Values(readcase{"KelmorasStartFile", "\r\nSET SST_GRXCLK=50\r\n", nothing, {{2, true}}},
         readcase{"LowerCaseNamesAndLineFeeds", "set sst_fastmem=1\nSet Sst_GrxClk=57\nsEt fx_glide_no_splash=1",
-            [](tweakset& t) { t.memchk = t.spinnchk = true, t.clockcmb = 4; }, {}},
+            [](tweakset& t) { t.memchk = t.spinnchk = true, t.clockcmb = 4; }, {{1, true}, {2, true}, {3, true}}},
         readcase{"LaterSetWins", "SET SST_GRXCLK=55\r\nSET SST_GAMMA=0.9\r\nSET SST_GRXCLK=60\r\nSET SST_GAMMA=1.1",
-            [](tweakset& t) { t.clockcmb = 7, t.gchk = true, t.gtxt = "1.1"; }, {}},
+            [](tweakset& t) { t.clockcmb = 7, t.gchk = true, t.gtxt = "1.1"; },
+            {{1, true}, {2, true}, {3, true}, {4, true}}},
         readcase{"LaterValueNotShownStillWins",
             "SET SST_VSYNC=0\r\nSET SST_VSYNC=1\r\nSET SST_GRXCLK=57\r\n"
             "SET SST_GRXCLK=54\r\nSET SST_BGAMMA=0.8\r\nSET SST_BGAMMA=1>NUL",
-            nothing, {{2, "SET SST_VSYNC=1"}, {4, "SET SST_GRXCLK=54"}, {6, "SET SST_BGAMMA=1>NUL"}}},
-        readcase{"EveryOtherLineNotKept",
+            nothing, {{1, true}, {2, false}, {3, true}, {4, false}, {5, true}, {6, false}}},
+        readcase{"UsersOwnLinesSetNothing",
             "@ECHO OFF\r\nREM Voodoo tweaks\r\nSET PATH=C:\\DOS\r\nSET SST_FASTMEM\r\nSETSST_FASTMEM=1\r\n"
-            ":start\r\nSET =1\r\nSET\r\nSET SST_FASTMEM =1\r\n",
-            nothing,
-            {{1, "@ECHO OFF"}, {2, "REM Voodoo tweaks"}, {3, "SET PATH=C:\\DOS"}, {4, "SET SST_FASTMEM"},
-                {5, "SETSST_FASTMEM=1"}, {6, ":start"}, {7, "SET =1"}, {8, "SET"}, {9, "SET SST_FASTMEM =1"}}},
+            ":start\r\nSET =1\r\nSET\r\nSET SST_FASTMEM =1\r\nREM SET SST_FASTMEM=1\r\n",
+            nothing, {}},
         readcase{"EmptyAndBlankLinesPass", "\r\n\r\n  \t\r\n\tset  SST_FASTPCIRD=1\r\n\n",
-            [](tweakset& t) { t.pcichk = true; }, {}},
-        readcase{"EchoOffSignBeforeTheCommand", "@SET SST_VIDEO_24BPP=1", [](tweakset& t) { t.bppchk = true; }, {}},
+            [](tweakset& t) { t.pcichk = true; }, {{4, true}}},
+        readcase{
+            "EchoOffSignBeforeTheCommand", "@SET SST_VIDEO_24BPP=1", [](tweakset& t) { t.bppchk = true; }, {{1, true}}},
         readcase{"SwitchesTakeOnlyTheValueKelmoraWrites",
             "SET SST_FASTMEM=2\r\nSET FX_GLIDE_NO_SPLASH=0\r\nSET SST_VIDEO_FILTER_THRESHOLD=65535\r\nSET "
             "SST_BACKPORCH=",
-            [](tweakset& t) { t.blurchk = true; },
-            {{1, "SET SST_FASTMEM=2"}, {2, "SET FX_GLIDE_NO_SPLASH=0"}, {4, "SET SST_BACKPORCH="}}},
+            [](tweakset& t) { t.blurchk = true; }, {{1, false}, {2, false}, {3, true}, {4, false}}},
         readcase{"ClockNotInTheTable", "SET SST_GRXCLK=52\r\nSET SST_GRXCLK=64\r\nSET SST_GRXCLK=5 7", nothing,
-            {{1, "SET SST_GRXCLK=52"}, {2, "SET SST_GRXCLK=64"}, {3, "SET SST_GRXCLK=5 7"}}},
+            {{1, false}, {2, false}, {3, false}}},
         readcase{"RefreshWrittenByHandWithoutTheBlank", "SET SST_SCREENREFRESH=60",
-            [](tweakset& t) { t.refreshchk = true, t.refreshcmb = 0; }, {}},
+            [](tweakset& t) { t.refreshchk = true, t.refreshcmb = 0; }, {{1, true}}},
         readcase{"RefreshAsKelmoraWritesIt", "SET SST_SCREENREFRESH=85 ",
-            [](tweakset& t) { t.refreshchk = true, t.refreshcmb = 2; }, {}},
+            [](tweakset& t) { t.refreshchk = true, t.refreshcmb = 2; }, {{1, true}}},
         readcase{"NumbersWithTrailingBlanks", "SET SST_GRXCLK=63  \r\nSET SST_SCREENREFRESH=120 \r\nSET SST_FASTMEM=1 ",
-            [](tweakset& t) { t.clockcmb = 10, t.refreshchk = true, t.refreshcmb = 3, t.memchk = true; }, {}},
+            [](tweakset& t) { t.clockcmb = 10, t.refreshchk = true, t.refreshcmb = 3, t.memchk = true; },
+            {{1, true}, {2, true}, {3, true}}},
         readcase{"RefreshNotInTheTable", "SET SST_SCREENREFRESH=100\r\nSET SST_SCREENREFRESH= 60", nothing,
-            {{1, "SET SST_SCREENREFRESH=100"}, {2, "SET SST_SCREENREFRESH= 60"}}},
+            {{1, false}, {2, false}}},
         readcase{"EmptyListValuesAreNoSelection", "SET SST_GRXCLK=\r\nSET SST_SCREENREFRESH=",
-            [](tweakset& t) { t.clockcmb = -1, t.refreshchk = true, t.refreshcmb = -1; }, {}},
+            [](tweakset& t) { t.clockcmb = -1, t.refreshchk = true, t.refreshcmb = -1; }, {{1, true}, {2, true}}},
         readcase{"GammaValueUnchangedBlanksAndAll", "SET SST_GAMMA= 1.5 \r\nSET SST_RGAMMA=\r\nSET SST_GGAMMA=1=2",
             [](tweakset& t) {
                 t.gchk = true, t.gtxt = " 1.5 ";
                 t.redgchk = true, t.redgtxt = "";
                 t.greengchk = true, t.greengtxt = "1=2";
             },
-            {}},
+            {{1, true}, {2, true}, {3, true}}},
         readcase{"GammaEightBitLettersPass", "SET SST_BGAMMA=1,2\xE9\xC3\xA9",
-            [](tweakset& t) { t.bluegchk = true, t.bluegtxt = "1,2\xE9\xC3\xA9"; }, {}},
+            [](tweakset& t) { t.bluegchk = true, t.bluegtxt = "1,2\xE9\xC3\xA9"; }, {{1, true}}},
         readcase{"GammaRefusedAsTheFieldRefusesIt",
             "SET SST_GAMMA=1|MORE\r\nSET SST_RGAMMA=%PATH%\r\nSET SST_GGAMMA=1^&\r\nSET SST_BGAMMA=1\x07", nothing,
-            {{1, "SET SST_GAMMA=1|MORE"}, {2, "SET SST_RGAMMA=%PATH%"}, {3, "SET SST_GGAMMA=1^&"},
-                {4, "SET SST_BGAMMA=1\x07"}}},
-        readcase{"LoneCarriageReturnStaysInTheLine", "SET SST_FASTMEM=1\rSET SST_FASTPCIRD=1\r\n", nothing,
-            {{1, "SET SST_FASTMEM=1\rSET SST_FASTPCIRD=1"}}},
+            {{1, false}, {2, false}, {3, false}, {4, false}}},
+        readcase{
+            "LoneCarriageReturnStaysInTheLine", "SET SST_FASTMEM=1\rSET SST_FASTPCIRD=1\r\n", nothing, {{1, false}}},
         readcase{"CtrlZEndsTheFile", "SET SST_FASTMEM=1\r\n\x1aSET SST_FASTPCIRD=1\r\nECHO never run",
-            [](tweakset& t) { t.memchk = true; }, {}}),
+            [](tweakset& t) { t.memchk = true; }, {{1, true}}},
+        readcase{"DosboxReadsAutoexecOnly",
+            "# made by hand\n\n[sdl]\nfullscreen=false\nSET SST_FASTMEM=1\n[AutoExec]\nmount c ~/dos\n"
+            "# SET SST_FASTPCIRD=1\nset sst_grxclk=57\n[dos]\nSET SST_VSYNC=0\n",
+            [](tweakset& t) { t.clockcmb = 4; }, {{9, true}}},
+        readcase{"DosboxJoinsItsAutoexecSections",
+            "[autoexec]\nSET SST_GRXCLK=55\n[sdl]\n[autoexec]\nSET SST_GRXCLK=54\n", nothing, {{2, true}, {5, false}}},
+        readcase{"FirstLineNotAHeaderIsABatchFile", "REM [autoexec]\r\n[autoexec]\r\nSET SST_FASTMEM=1\r\n",
+            [](tweakset& t) { t.memchk = true; }, {{3, true}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every file a save writes reads back into choices that write the same bytes,
@@ -115,7 +131,7 @@ TEST_P(RoundTrip, ReadingTheWrittenFileWritesItAgain)
     const std::string text = batgen(GetParam().choices);
     const batchchoices read = batread(text + "\r\n");
     EXPECT_EQ(batgen(read.choices), text);
-    EXPECT_TRUE(read.unkept.empty());
+    EXPECT_TRUE(std::ranges::all_of(read.own, &ownline::shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program on a hand-written batch file in another folder, as a
 # file manager's "Open with" does, on a virtual display: OK on the About window,
-# the message naming the line not kept, Save Settings, Save, Quit. The file must
-# then hold the choices the main window showed, the option's over the file's.
+# the message naming the line of Kelmora's it cannot show, Save Settings, Save,
+# Quit. The file must then hold the choices the main window showed, the option's
+# over the file's, in place of Kelmora's lines, and the user's own lines.
 # Started on a folder, it says why it cannot open it, and ends with status 1.
 set -euo pipefail
 . "$(dirname "$0")/clicks.sh"
@@ -13,7 +14,7 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 mkdir games
-printf '@echo off\nset sst_grxclk=55\nSet Sst_FastMem=1\n' >games/quake.bat
+printf '@echo off\nset sst_grxclk=55\nSet Sst_FastMem=1\nSET SST_GRXCLK=54\nquake\n' >games/quake.bat
 
 "$kelmora" games 2>/dev/null &
 pid=$!
@@ -29,7 +30,7 @@ pid=$!
 
 clickon "About Kelmora" push_button OK
 # The message over the main window has the keyboard; Enter presses its OK.
-xdotool search --sync --onlyvisible --name "^Kelmora will not keep every line of " >/dev/null
+xdotool search --sync --onlyvisible --name "^Kelmora cannot show every line of its own in " >/dev/null
 sleep 0.3
 xdotool key Return
 sleep 0.3
@@ -37,7 +38,7 @@ clickon "$mainwindow" push_button "Save Settings"
 clickon "Save settings" push_button Save
 xdotool search --sync --onlyvisible --name "^$mainwindow\$" >/dev/null
 
-printf '\r\nSET SST_FASTMEM=1\r\nSET SST_VSYNC=0\r\nSET SST_GRXCLK=55\r\n' >expected
+printf '@echo off\nSET SST_FASTMEM=1\nSET SST_VSYNC=0\nSET SST_GRXCLK=50\nquake\n' >expected
 if ! cmp -s games/quake.bat expected; then
     echo "games/quake.bat holds something else:"; od -c games/quake.bat; exit 1
 fi
@@ -45,7 +46,7 @@ if [ -e voodoo.bat ]; then
     echo "the save went to the working folder, not to the file opened"; exit 1
 fi
 # The toolkit may add warnings of its own about the session.
-if [ "$(grep 'not kept' stderr)" != "games/quake.bat:1: not kept: @echo off" ]; then
+if [ "$(grep 'writes' stderr)" != "games/quake.bat:4: SET SST_GRXCLK=54: writes SET SST_GRXCLK=50" ]; then
     echo "standard error holds something else:"; cat stderr; exit 1
 fi
 

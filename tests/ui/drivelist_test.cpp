@@ -132,6 +132,7 @@ private:
 class nohost : public choicehost {
 public:
     kelmora::tweakset choices() const override { return kelmora::startstate(); }
+    const kelmora::document* opened() const override { return nullptr; }
     void setbattxt(const std::string&) override {}
 };
 

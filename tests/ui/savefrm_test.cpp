@@ -84,6 +84,7 @@ QStringList texts(const QListWidget* list)
 class fakehost : public choicehost {
 public:
     kelmora::tweakset choices() const override { return chosen; }
+    const kelmora::document* opened() const override { return nullptr; }
     void setbattxt(const std::string& text) override { battxt = text; }
 
     kelmora::tweakset chosen = kelmora::startstate();

@@ -2,14 +2,14 @@
 #include "ui/layer/windowlayer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QWindow>
+
+#include <utility>
 
 #include "ui/windows/aboutfrm.h"
 #include "ui/windows/helpfrm.h"
 #include "ui/windows/mainfrm.h"
 #include "ui/windows/savefrm.h"
-#include "ui/platform/systemtext.h"
 
 windowlayer::windowlayer() = default;
 
@@ -19,12 +19,13 @@ windowlayer::~windowlayer()
     qDeleteAll(QSet<QObject*>(windows_));
 }
 
-void windowlayer::startfrom(
-    const kelmora::tweakset& choices, const QString& file, std::vector<kelmora::unkeptline> unkept)
+void windowlayer::startfrom(const kelmora::tweakset& choices, const QString& file,
+    std::optional<kelmora::document> document, std::vector<kelmora::unshownline> unshown)
 {
     start_ = choices;
     startfile_ = file;
-    unkept_ = std::move(unkept);
+    document_ = std::move(document);
+    unshown_ = std::move(unshown);
 }
 
 void windowlayer::showmain()
@@ -32,20 +33,14 @@ void windowlayer::showmain()
     show(main_, [this] {
         auto* main = new mainfrm(*this);
         main->setchoices(start_);
+        if (document_)
+            main->openfile(startfile_, *document_, std::exchange(unshown_, {}));
         connect(main, &QObject::destroyed, this, [this] {
             if (save_)
                 discard(save_);
         });
         return main;
     });
-    if (unkept_.empty())
-        return;
-    QString lines;
-    for (const kelmora::unkeptline& line : unkept_)
-        lines += QString("\nline %1: %2").arg(line.number).arg(fromcodepage(line.text));
-    showfailure(main_, "Kelmora will not keep every line of " + QDir::toNativeSeparators(startfile_),
-        "A save writes only the choices these windows show, so it leaves out these lines:" + lines);
-    unkept_.clear();
 }
 
 void windowlayer::showabout()

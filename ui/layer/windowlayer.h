@@ -9,12 +9,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
-#include "core/batread.h"
+#include "core/batdocument.h"
 #include "core/tweakset.h"
-#include "ui/windows/navigator.h"
 #include "ui/layer/windowops.h"
+#include "ui/windows/navigator.h"
 
 class aboutfrm;
 class mainfrm;
@@ -37,10 +38,12 @@ public:
     ~windowlayer() override;
 
     // What the program starts from, before the first window: every main window
-    // is made showing `choices`; the Save window opens on `file` (absolute; none
-    // when empty), so that Save writes it back; the lines of it in `unkept` are
-    // named in a message when the main window first opens.
-    void startfrom(const kelmora::tweakset& choices, const QString& file, std::vector<kelmora::unkeptline> unkept);
+    // is made showing `choices`; the choices came from `document` at `file`
+    // (absolute; none when empty), which the Save window opens on and a save
+    // edits; the lines of it in `unshown` are named in a message when the first
+    // main window opens.
+    void startfrom(const kelmora::tweakset& choices, const QString& file, std::optional<kelmora::document> document,
+        std::vector<kelmora::unshownline> unshown);
 
     void showmain() override;
     void showabout() override;
@@ -72,7 +75,8 @@ private:
 
     kelmora::tweakset start_ = kelmora::startstate();
     QString startfile_;
-    std::vector<kelmora::unkeptline> unkept_;
+    std::optional<kelmora::document> document_;
+    std::vector<kelmora::unshownline> unshown_;
     QSet<QObject*> windows_;
     bool ending_ = false;
     QPointer<aboutfrm> about_;

@@ -20,9 +20,8 @@ void discard(QWidget* window)
     window->close();
 }
 
-void showfailure(QWidget* parent, const QString& what, const QString& reason)
+void openover(QWidget* parent, QDialog* box)
 {
-    auto* box = new failuremessage(what, reason, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     // A message raised while its window is being made would open beneath it:
@@ -36,4 +35,9 @@ void showfailure(QWidget* parent, const QString& what, const QString& reason)
         raise();
     else
         QMetaObject::invokeMethod(box, raise, Qt::QueuedConnection);
+}
+
+void showfailure(QWidget* parent, const QString& what, const QString& reason)
+{
+    openover(parent, new failuremessage(what, reason, parent));
 }

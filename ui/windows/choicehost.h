@@ -3,13 +3,16 @@
 
 #include <string>
 
+#include "core/batdocument.h"
 #include "core/tweakset.h"
 
 class choicehost {
 public:
     // The live choices; texts in the system's 8-bit encoding, exactly as typed.
     virtual kelmora::tweakset choices() const = 0;
-    // Replaces the shown batch text (bytes in the system's 8-bit encoding).
+    // The file the choices were read from, which a save edits; nullptr when none.
+    virtual const kelmora::document* opened() const = 0;
+    // Replaces the shown text (bytes in the system's 8-bit encoding).
     virtual void setbattxt(const std::string& text) = 0;
 
 protected:

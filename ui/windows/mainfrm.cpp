@@ -1,14 +1,18 @@
 // Kelmora: the main window, which holds the live tweak choices.
 #include "ui/windows/mainfrm.h"
 
+#include <QDir>
 #include <QIcon>
 
 #include <span>
+#include <utility>
 #include <variant>
 
+#include "core/fileerror.h"
 #include "core/optiontables.h"
 #include "ui/controls/fieldguard.h"
 #include "ui/layer/fonts.h"
+#include "ui/layer/linesmessage.h"
 #include "ui/platform/systemtext.h"
 #include "ui/windows/distributor.h"
 #include "ui/windows/navigator.h"
@@ -119,7 +123,7 @@ kelmora::tweakset mainfrm::choices() const
         std::visit(overloaded{
                        [&](const boxrow& r) { choices.*r.member = ison(r.box); },
                        [&](const listrow& r) { choices.*r.member = r.list->currentIndex(); },
-                       [&](const fieldrow& r) { choices.*r.member = tocodepage(r.field->text()); },
+                       [&](const fieldrow& r) { choices.*r.member = losslessbytes(r.field->text()); },
                    },
             row);
     }
@@ -138,10 +142,9 @@ void mainfrm::setchoices(const kelmora::tweakset& choices)
                        [&](const listrow& r) { r.list->setCurrentIndex(choices.*r.member); },
                        [&](const fieldrow& r) {
                            // A field that already gives this value keeps its text: setting it again would
-                           // move the cursor and drop the undo history, and would turn characters the code
-                           // page cannot hold into the ones it stands them in for.
-                           if (tocodepage(r.field->text()) != choices.*r.member)
-                               r.field->setText(fromcodepage(choices.*r.member));
+                           // move the cursor and drop the undo history.
+                           if (losslessbytes(r.field->text()) != choices.*r.member)
+                               r.field->setText(losslesstext(choices.*r.member));
                        },
                    },
             row);
@@ -157,9 +160,44 @@ void mainfrm::follow(const QCheckBox* box)
     }
 }
 
+const kelmora::document* mainfrm::opened() const
+{
+    return file_ ? &*file_ : nullptr;
+}
+
 void mainfrm::setbattxt(const std::string& text)
 {
-    ui->battxt->setPlainText(fromcodepage(text));
+    ui->battxt->setPlainText(losslesstext(text));
+}
+
+void mainfrm::openfile(const QString& path, const kelmora::document& file, std::vector<kelmora::unshownline> unshown)
+{
+    path_ = path;
+    file_ = file;
+    unshown_ = std::move(unshown);
+}
+
+void mainfrm::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // After the first paint, so that even a long message holds the window back in nothing.
+    if (!unshown_.empty())
+        QMetaObject::invokeMethod(this, &mainfrm::tellunshown, Qt::QueuedConnection);
+}
+
+void mainfrm::tellunshown()
+{
+    if (unshown_.empty())
+        return;
+    QStringList lines;
+    for (const kelmora::unshownline& line : std::exchange(unshown_, {}))
+        lines << QString("line %1: %2: %3")
+                     .arg(line.number)
+                     .arg(losslesstext(kelmora::spelt(line.text)), losslesstext(kelmora::instead(line)));
+    showlines(this, "Kelmora cannot show every line of its own in " + QDir::toNativeSeparators(path_),
+        "These SET lines set a value the windows cannot show. A save writes the choices shown in their place, "
+        "as each line says, and keeps every other line of the file:",
+        lines);
 }
 
 void mainfrm::Form_Load()

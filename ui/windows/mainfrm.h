@@ -4,7 +4,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <variant>
+#include <vector>
+
+#include "core/batdocument.h"
 
 #include "ui/windows/choicehost.h"
 
@@ -25,10 +29,17 @@ public:
     ~mainfrm() override;
 
     kelmora::tweakset choices() const override;
+    const kelmora::document* opened() const override;
     void setbattxt(const std::string& text) override;
     // Shows `choices` in the controls, each gamma field and the refresh list
     // shown exactly while its box is checked.
     void setchoices(const kelmora::tweakset& choices);
+    // The choices came from `file`, at `path`: a save edits it. The lines in
+    // `unshown` are named in a message once the window is on screen.
+    void openfile(const QString& path, const kelmora::document& file, std::vector<kelmora::unshownline> unshown);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Each member of the choices paired with the control that shows it.
@@ -53,6 +64,11 @@ private:
     void aboutcmd_Click();
     void helpcmd_Click();
 
+    void tellunshown();
+
     std::unique_ptr<Ui::mainfrm> ui;
     navigator& navigator_;
+    std::optional<kelmora::document> file_;
+    QString path_;
+    std::vector<kelmora::unshownline> unshown_; // still to be named
 };

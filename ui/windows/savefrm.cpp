@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/batdocument.h"
 #include "core/batgen.h"
 #include "core/batsave.h"
 #include "ui/controls/fieldguard.h"
@@ -86,7 +87,10 @@ void savefrm::command1_Click()
 
 void savefrm::Command2_Click()
 {
-    const std::string text = kelmora::batgen(host_.choices());
+    // A file the choices came from is shown and written whole; the batch text
+    // is shown without the CR LF the file ends in.
+    const kelmora::document* file = host_.opened();
+    const std::string text = file ? kelmora::batdocument(*file, host_.choices()) : kelmora::batgen(host_.choices());
     host_.setbattxt(text);
     const QString folder = nativefolder(ui->Dir1->path());
     const QString name = ui->filenamn->text();
@@ -102,7 +106,7 @@ void savefrm::Command2_Click()
         return;
     }
     try {
-        kelmora::batsave(tocodepage(folder), tocodepage(name), text);
+        kelmora::batwrite(tocodepage(folder), tocodepage(name), file ? text : text + "\r\n");
     } catch (const std::system_error& error) {
         showfailure(this, "Kelmora could not save the settings", fromcodepage(error.what()));
         return;

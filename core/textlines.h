@@ -1,0 +1,27 @@
+// Kelmora: the lines of a batch file, as DOS reads them.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace kelmora {
+
+struct textline {
+    int number; // the first line is 1
+    std::size_t begin; // its first byte
+    std::size_t end; // past its last byte, a CR before its LF not included
+    std::size_t next; // past its line end: where the next line begins
+
+    bool ended() const { return next > end; }
+};
+
+// The lines of `bytes` up to its first Ctrl-Z, which ends a batch file for DOS:
+// each ends in LF or CR LF, the last perhaps in neither. A CR alone stays in
+// its line. An empty text has no lines.
+std::vector<textline> textlines(std::string_view bytes);
+
+// The text of `bytes` that DOS reads: all of it up to its first Ctrl-Z.
+std::string_view dostext(std::string_view bytes);
+
+} // namespace kelmora
