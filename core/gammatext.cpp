@@ -1,6 +1,10 @@
 // Kelmora: what a gamma value may hold.
 #include "core/gammatext.h"
 
+#include <algorithm>
+
+#include "core/systemtext.h"
+
 namespace kelmora {
 
 bool gammarefuses(char32_t c)
@@ -12,12 +16,9 @@ bool gammarefuses(char32_t c)
 
 bool gammaallows(std::string_view bytes)
 {
-    for (const char c : bytes) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 0x80 && gammarefuses(code))
-            return false;
-    }
-    return true;
+    // Every refused character is one unit of UTF-16, never half of a pair.
+    const std::u16string text = fromsystem(bytes);
+    return std::none_of(text.begin(), text.end(), [](char16_t unit) { return gammarefuses(unit); });
 }
 
 } // namespace kelmora

@@ -13,9 +13,11 @@ namespace kelmora {
 // character, given as its Unicode code point.
 bool gammarefuses(char32_t c);
 
-// Whether a gamma value read as bytes of the 8-bit code page holds no refused
-// character. Every character DOS or cmd acts on is ASCII in every code page, so a
-// byte past ASCII is one of the code page's own letters or signs and passes.
+// Whether a gamma value given as the system's bytes (a batch file's, or a
+// field's on its way to one) holds no refused character: the bytes are read as
+// text the way fromsystem() reads them (core/systemtext.h), so a C1 control or a
+// line separator in UTF-8, or a control byte of the ANSI code page, is refused
+// as the field refuses it.
 bool gammaallows(std::string_view bytes);
 
 } // namespace kelmora
