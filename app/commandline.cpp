@@ -180,10 +180,8 @@ std::variant<request, usageerror> readrequest(const options& line)
             continue;
         const QString value = parser.value(line.gammavalues[at]);
         if (std::ranges::any_of(value, [](QChar c) { return kelmora::gammarefuses(c.unicode()); }))
-            return usageerror{invalidvalue(gammas[at].name, value,
-                "a gamma value holds no line break, no control character and none of < > | & ^ %, which would "
-                "make the SET line do more than set the gamma")};
-        asked.gammas.push_back({gammas[at].box, gammas[at].text, losslessbytes(value)});
+            return usageerror{invalidvalue(gammas[at].name, value, latin1(kelmora::gammarule))};
+        asked.gammas.push_back({gammas[at].box, gammas[at].text, tocodepage(value)});
     }
     if (parser.isSet(line.refresh)) {
         asked.refresh = entryof(kelmora::refreshtab, parser.value(line.refresh));

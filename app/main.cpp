@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
 {
     QStringList arguments;
     for (int at = 0; at < argc; ++at)
-        arguments << losslesstext(argv[at]);
+        arguments << fromcodepage(argv[at]);
     const commandline line = parsecommandline(arguments);
     if (const auto* asked = std::get_if<request>(&line); asked && asked->wantswindows())
         return startwindows(argv, *asked);

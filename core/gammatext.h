@@ -13,6 +13,10 @@ namespace kelmora {
 // character, given as its Unicode code point.
 bool gammarefuses(char32_t c);
 
+// The rule, as a refusal tells it.
+inline constexpr std::string_view gammarule = "a gamma value holds no line break, no control character and none of "
+                                              "< > | & ^ %, which would make the SET line do more than set the gamma";
+
 // Whether a gamma value given as the system's bytes (a batch file's, or a
 // field's on its way to one) holds no refused character: the bytes are read as
 // text the way fromsystem() reads them (core/systemtext.h), so a C1 control or a

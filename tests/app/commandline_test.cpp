@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, soundline,
         soundcase{"GammaValueKeptAsTyped", {"--red-gamma", " 0,9 "},
             with([](tweakset& t) { t.redgchk = true, t.redgtxt = " 0,9 "; })},
         // As the program's start reads its arguments: a Latin-1 byte in a UTF-8 system is kept as itself.
-        soundcase{"GammaBytesOfAnotherCodePage", {"--gamma", losslesstext("1.2\xE5")},
+        soundcase{"GammaBytesOfAnotherCodePage", {"--gamma", fromcodepage("1.2\xE5")},
             with([](tweakset& t) { t.gchk = true, t.gtxt = "1.2\xE5"; })},
         soundcase{"OutputAndPrint", {"-o", "games/quake.bat", "-p"}, tweakset{}, true, "games/quake.bat"},
         soundcase{"FileAsTyped", {"../quake.bat"}, tweakset{}, false, nullptr, "../quake.bat"}),

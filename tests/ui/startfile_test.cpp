@@ -93,7 +93,7 @@ TEST_F(startfile, SaveKeepsTheUsersLinesAndTheBytesOfOtherCodePages)
     const std::string written = "@echo off\r\nrem caf\x82\r\nSET SST_VSYNC=0\r\nSET SST_GRXCLK=50\r\n"
                                 "SET SST_GAMMA=1.2\x82\r\nglquake\r\n";
     EXPECT_EQ(scratchfolder::contents(games / "copy.bat"), written);
-    EXPECT_EQ(losslessbytes(control<QPlainTextEdit>(main, "battxt")->toPlainText()),
+    EXPECT_EQ(tocodepage(control<QPlainTextEdit>(main, "battxt")->toPlainText()),
         "@echo off\nrem caf\x82\nSET SST_VSYNC=0\nSET SST_GRXCLK=50\nSET SST_GAMMA=1.2\x82\nglquake\n")
         << "the text box shows the whole file written";
 }

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/gammatext.h"
+#include "ui/platform/systemtext.h"
 
 namespace {
 
@@ -74,7 +75,10 @@ void guard(QLineEdit* field, std::function<bool(QChar)> refused)
 
 void guardgamma(QLineEdit* field)
 {
-    guard(field, [](QChar c) { return kelmora::gammarefuses(c.unicode()); });
+    // A character the system's code page has no place for is refused as the one the system would write
+    // for it: "＞" would be ">" on Windows. Half a surrogate pair is no character of its own.
+    guard(field,
+        [](QChar c) { return kelmora::gammarefuses(c.unicode()) || (!c.isSurrogate() && !exactcodepage(QString(c))); });
 }
 
 void guardfilename(QLineEdit* field)

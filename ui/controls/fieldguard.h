@@ -7,7 +7,8 @@ class QLineEdit;
 class QString;
 
 // A gamma field takes what a gamma value may hold (core/gammatext.h), the same
-// rule a batch file's gamma values are read with.
+// rule a batch file's gamma values are read with, and only characters the
+// system's code page holds exactly.
 void guardgamma(QLineEdit* field);
 
 // A file name takes no line break and no control character.

@@ -1,74 +1,28 @@
-// Kelmora: text in the system's 8-bit code page, the form the batch file and the file system take.
+// Kelmora: text as the system takes it in names, arguments and the batch file, for Qt's strings.
 #include "ui/platform/systemtext.h"
 
-#include <QStringDecoder>
+#include "core/systemtext.h"
 
-#include <optional>
-
-std::string tocodepage(const QString& text)
+std::optional<std::string> exactcodepage(const QString& text)
 {
-    return text.toLocal8Bit().toStdString();
+    return kelmora::tosystem(text.toStdU16String());
 }
 
 QString fromcodepage(std::string_view bytes)
 {
-    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return QString::fromStdU16String(kelmora::fromsystem(bytes));
 }
 
-namespace {
-
-constexpr char16_t escapebase = 0xDC00;
-
-bool isescape(QChar c)
+std::string tocodepage(const QString& text)
 {
-    return c.unicode() >= escapebase + 0x80 && c.unicode() <= escapebase + 0xFF;
-}
-
-// The characters of `bytes`, or nothing when they are not whole characters of the code page.
-std::optional<QString> decoded(std::string_view bytes)
-{
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
-
-QString losslesstext(std::string_view bytes)
-{
-    if (std::optional<QString> whole = decoded(bytes))
-        return *whole;
-    // Character by character: a character of the code page is at most four bytes long.
-    QString text;
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t length = 1;
-        std::optional<QString> character;
-        for (; length <= 4 && at + length <= bytes.size() && !character; ++length)
-            character = decoded(bytes.substr(at, length));
-        if (character) {
-            text += *character;
-            at += length - 1;
-        } else {
-            text += QChar(static_cast<char16_t>(escapebase + static_cast<unsigned char>(bytes[at])));
-            ++at;
-        }
-    }
-    return text;
-}
-
-std::string losslessbytes(const QString& text)
-{
+    if (std::optional<std::string> exact = exactcodepage(text))
+        return *exact;
     std::string bytes;
-    qsizetype from = 0;
-    for (qsizetype at = 0; at <= text.size(); ++at) {
-        if (at < text.size() && !isescape(text[at]))
-            continue;
-        bytes += tocodepage(text.mid(from, at - from));
-        if (at < text.size())
-            bytes += static_cast<char>(text[at].unicode() - escapebase);
-        from = at + 1;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        bytes += exactcodepage(text.mid(at, length)).value_or("?");
+        at += length - 1;
     }
     return bytes;
 }
+

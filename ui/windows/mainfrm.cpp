@@ -123,7 +123,7 @@ kelmora::tweakset mainfrm::choices() const
         std::visit(overloaded{
                        [&](const boxrow& r) { choices.*r.member = ison(r.box); },
                        [&](const listrow& r) { choices.*r.member = r.list->currentIndex(); },
-                       [&](const fieldrow& r) { choices.*r.member = losslessbytes(r.field->text()); },
+                       [&](const fieldrow& r) { choices.*r.member = tocodepage(r.field->text()); },
                    },
             row);
     }
@@ -143,8 +143,8 @@ void mainfrm::setchoices(const kelmora::tweakset& choices)
                        [&](const fieldrow& r) {
                            // A field that already gives this value keeps its text: setting it again would
                            // move the cursor and drop the undo history.
-                           if (losslessbytes(r.field->text()) != choices.*r.member)
-                               r.field->setText(losslesstext(choices.*r.member));
+                           if (tocodepage(r.field->text()) != choices.*r.member)
+                               r.field->setText(fromcodepage(choices.*r.member));
                        },
                    },
             row);
@@ -167,7 +167,7 @@ const kelmora::document* mainfrm::opened() const
 
 void mainfrm::setbattxt(const std::string& text)
 {
-    ui->battxt->setPlainText(losslesstext(text));
+    ui->battxt->setPlainText(fromcodepage(text));
 }
 
 void mainfrm::openfile(const QString& path, const kelmora::document& file, std::vector<kelmora::unshownline> unshown)
@@ -193,7 +193,7 @@ void mainfrm::tellunshown()
     for (const kelmora::unshownline& line : std::exchange(unshown_, {}))
         lines << QString("line %1: %2: %3")
                      .arg(line.number)
-                     .arg(losslesstext(kelmora::spelt(line.text)), losslesstext(kelmora::instead(line)));
+                     .arg(fromcodepage(kelmora::spelt(line.text)), fromcodepage(kelmora::instead(line)));
     showlines(this, "Kelmora cannot show every line of its own in " + QDir::toNativeSeparators(path_),
         "These SET lines set a value the windows cannot show. A save writes the choices shown in their place, "
         "as each line says, and keeps every other line of the file:",

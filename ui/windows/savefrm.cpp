@@ -9,7 +9,9 @@
 
 #include "core/batdocument.h"
 #include "core/batgen.h"
+#include "core/batrules.h"
 #include "core/batsave.h"
+#include "core/gammatext.h"
 #include "ui/controls/fieldguard.h"
 #include "ui/layer/fonts.h"
 #include "ui/layer/windowops.h"
@@ -87,23 +89,34 @@ void savefrm::command1_Click()
 
 void savefrm::Command2_Click()
 {
+    const kelmora::tweakset choices = host_.choices();
     // A file the choices came from is shown and written whole; the batch text
     // is shown without the CR LF the file ends in.
     const kelmora::document* file = host_.opened();
-    const std::string text = file ? kelmora::batdocument(*file, host_.choices()) : kelmora::batgen(host_.choices());
+    const std::string text = file ? kelmora::batdocument(*file, choices) : kelmora::batgen(choices);
     host_.setbattxt(text);
     const QString folder = nativefolder(ui->Dir1->path());
     const QString name = ui->filenamn->text();
     // The system takes paths in its code page; a character the code page
     // cannot hold would become another one and name another file.
-    const auto fits = [](const QString& text) { return fromcodepage(tocodepage(text)) == text; };
-    if (!fits(folder) || !fits(name)) {
+    if (!exactcodepage(folder) || !exactcodepage(name)) {
         // The path as typed, joined as the save joins it, in UTF-8, which holds whatever can be typed.
         const std::string typed = kelmora::batpath(folder.toStdString(), name.toStdString());
         showfailure(this, "Kelmora could not save the settings",
             QString::fromStdString(
                 kelmora::filemessage(typed, "the name holds a character this system cannot write in a file name")));
         return;
+    }
+    // The bytes about to be written, checked with the rule the fields keep: no look-alike or
+    // conversion of the system's may bring in what the field kept out.
+    for (const kelmora::batrule& rule : kelmora::batrules) {
+        if (rule.what == kelmora::batrule::gamma && choices.*rule.box && !kelmora::gammaallows(choices.*rule.text)) {
+            showfailure(this, "Kelmora could not save the settings",
+                "SET " + QString::fromLatin1(rule.name.data(), rule.name.size()) + "="
+                    + fromcodepage(choices.*rule.text) + ": "
+                    + QString::fromLatin1(kelmora::gammarule.data(), kelmora::gammarule.size()));
+            return;
+        }
     }
     try {
         kelmora::batwrite(tocodepage(folder), tocodepage(name), file ? text : text + "\r\n");
