@@ -52,13 +52,16 @@ struct savelists {
         window.resize(451, 314);
         folders->setGeometry(248, 8, 193, 216);
         files->setGeometry(8, 40, 225, 214);
-        QObject::connect(folders, &folderlist::pathchanged, files, [this] { files->setpath(folders->path()); });
+        QObject::connect(folders, &folderlist::pathchanged, files, [this] { files->shownames(folders->files()); });
         window.show();
     }
     // Opens `folder` and paints both lists, as the user would see them.
     void open(const fs::path& folder)
     {
         folders->setpath(qtpath(folder));
+        // A big folder is read away from the window: it shows once it has answered.
+        while (folders->waiting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.repaint();
     }
 

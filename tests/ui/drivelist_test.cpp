@@ -330,7 +330,7 @@ TEST_P(deadvolume, SaveSettingsGoesOnAndPickingItSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(volumes, deadvolume,
-    testing::ValuesIn(cases_here<deadcase>({deadcase{"Hung", false, "the drive does not answer"},
+    testing::ValuesIn(cases_here<deadcase>({deadcase{"Hung", false, "it does not answer"},
         deadcase{"DaemonGone", true, std::generic_category().message(ENOTCONN)}})),
     [](const testing::TestParamInfo<deadcase>& info) { return std::string(info.param.name); });
 

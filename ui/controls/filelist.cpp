@@ -3,8 +3,6 @@
 
 #include <QKeyEvent>
 
-#include "ui/controls/listorder.h"
-
 filelist::filelist(QWidget* parent)
     : QListWidget(parent)
 {
@@ -18,10 +16,10 @@ filelist::filelist(QWidget* parent)
     });
 }
 
-void filelist::setpath(const QString& folder)
+void filelist::shownames(const QStringList& names)
 {
     clear();
-    addItems(sortednames(folder, QDir::Files));
+    addItems(names);
 }
 
 void filelist::keyPressEvent(QKeyEvent* event)

@@ -4,14 +4,15 @@
 #include <QListWidget>
 
 // Every file of a folder except hidden and system files, sorted as the
-// system's file dialogs sort them.
+// system's file dialogs sort them: the names the folder list read with the
+// folder (folderlist::files()), so the folder is asked once, away from the window.
 class filelist : public QListWidget {
     Q_OBJECT
 
 public:
     explicit filelist(QWidget* parent = nullptr);
 
-    void setpath(const QString& folder);
+    void shownames(const QStringList& names);
 
 protected:
     // With no file picked yet, Down picks the first one: the view made it

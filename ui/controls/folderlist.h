@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QListWidget>
+#include <QStringList>
+
+#include "ui/controls/folderasker.h"
 
 // Shows the open folder's path from its root down, then its subfolders.
 // Opening an entry (double-click or Enter) opens that folder.
@@ -14,12 +17,19 @@ public:
     // The open folder in Qt's form ("/" separators), absolute; a root ends in
     // its separator. Empty until a folder has been opened.
     QString path() const;
-    // Opens `folder` (in Qt's form or the system's) and raises pathchanged().
-    // A folder that does not exist is not opened: cannotopen() gives the
-    // system's reason and the list stays as it was. One that exists but cannot
-    // be listed is opened all the same, with no subfolders shown, and
-    // cannotlist() follows pathchanged(): it can still be written to.
+    // The files of the open folder, as the file list shows them (sortednames).
+    const QStringList& files() const { return files_; }
+    // Opens `folder` (in Qt's form or the system's, absolute) and raises
+    // pathchanged(). The folder is read away from the window (folderasker),
+    // and the list changes once it has answered. A folder that does not exist,
+    // or does not answer, is not opened: cannotopen() gives the reason and the
+    // list stays as it was. One that exists but cannot be listed is opened all
+    // the same, with no subfolders or files shown, and cannotlist() follows
+    // pathchanged(): it can still be written to.
     void setpath(const QString& folder);
+    // Whether a folder asked for has not answered yet.
+    bool waiting() const { return asker_.waiting(); }
+    folderasker& asker() { return asker_; }
 
 signals:
     void pathchanged();
@@ -27,5 +37,10 @@ signals:
     void cannotlist(const QString& folder, const QString& reason);
 
 private:
+    struct reading;
+    void show(const reading& read);
+
     QString path_;
+    QStringList files_;
+    folderasker asker_;
 };

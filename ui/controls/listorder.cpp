@@ -2,10 +2,11 @@
 #include "ui/controls/listorder.h"
 
 #include <QCollator>
-#include <QDirIterator>
 
 #include <algorithm>
 #include <vector>
+
+#include "ui/platform/listing.h"
 
 void sortnaturally(QStringList& names)
 {
@@ -34,12 +35,7 @@ void sortnaturally(QStringList& names)
 
 QStringList sortednames(const QString& folder, QDir::Filters filter)
 {
-    // An iterator lists a big folder in about half the time a QDir listing takes.
-    QStringList names;
-    for (QDirIterator found(folder, filter); found.hasNext();) {
-        found.next();
-        names << found.fileName();
-    }
+    QStringList names = listnames(folder, filter);
     sortnaturally(names);
     return names;
 }

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "ui/platform/nativepath.h"
+#include "ui/platform/systemtext.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ QList<mountentry> mounttable()
         return table;
     const QHash<QString, QString> labels = labelsbydevice();
     while (const mntent* entry = getmntent(mounts.get())) {
-        const QString device = QFile::decodeName(entry->mnt_fsname);
-        table << mountentry{QFile::decodeName(entry->mnt_dir), entry->mnt_type,
+        const QString device = fromcodepage(entry->mnt_fsname);
+        table << mountentry{fromcodepage(entry->mnt_dir), entry->mnt_type,
             device.startsWith("/dev/") ? labels.value(QFileInfo(device).canonicalFilePath()) : QString(),
             isfolder(entry->mnt_dir)};
     }
@@ -92,6 +93,13 @@ bool isuserdrive(const mountentry& volume)
     // A container's bind-mounted files (/etc/hosts) are mount points too.
     if (!volume.isfolder)
         return false;
+    // The kernel's windows on itself hold no files of a user's, and a chroot or a container
+    // mounts them under its own root, anywhere.
+    static const QList<QByteArray> kerneltypes{"proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs",
+        "debugfs", "tracefs", "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "binfmt_misc", "efivarfs",
+        "selinuxfs", "rpc_pipefs", "nsfs", "autofs", "devfs", "fdescfs"};
+    if (kerneltypes.contains(volume.type))
+        return false;
     // Where desktops (udisks among them) and users mount sticks, cards and disks: whatever
     // the file system, these are the user's.
     static const QStringList media{"/media", "/run/media", "/mnt", "/Volumes"};
@@ -102,8 +110,19 @@ bool isuserdrive(const mountentry& volume)
     // space (/tmp), squashfs is a packaged program's read-only image (a snap), and an
     // autofs mount point is only the trigger for the disk mounted over it when asked for.
     static const QStringList system{"/dev", "/proc", "/sys", "/run"};
-    static const QList<QByteArray> systemtypes{"tmpfs", "squashfs", "autofs"};
+    static const QList<QByteArray> systemtypes{"tmpfs", "squashfs"};
     return !underany(volume.root, system) && !systemtypes.contains(volume.type);
+}
+
+QString rootholding(const QString& folder, const QList<mountentry>& table)
+{
+    QString holding = "/";
+    for (const mountentry& volume : table) {
+        if (volume.isfolder && under(folder, volume.root.endsWith('/') ? volume.root.chopped(1) : volume.root)
+            && volume.root.size() > holding.size())
+            holding = volume.root;
+    }
+    return holding;
 }
 
 QString currentfolderon(const QString& root)

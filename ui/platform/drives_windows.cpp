@@ -35,6 +35,19 @@ bool isuserdrive(const mountentry&)
     return true;
 }
 
+QString rootholding(const QString& folder, const QList<mountentry>& table)
+{
+    for (const mountentry& drive : table) {
+        if (folder.startsWith(drive.root, Qt::CaseInsensitive))
+            return drive.root;
+    }
+    // A share named by its server ("//server/share/games"), or a letter the table lacks.
+    const QStringList parts = folder.split('/');
+    if (folder.startsWith("//") && parts.size() > 3)
+        return "//" + parts[2] + '/' + parts[3] + '/';
+    return folder.left(3);
+}
+
 QString currentfolderon(const QString& root)
 {
     // "D:" alone names the folder the system keeps as current on drive D; finding it asks

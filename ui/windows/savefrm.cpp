@@ -33,6 +33,8 @@ savefrm::savefrm(choicehost& host, const QString& file)
     guardfilename(ui->filenamn);
     ui->File1->setFocus();
 
+    // What one list finds silent, the other does not ask again.
+    ui->Dir1->asker().sharesilence(ui->Drive1->asker());
     // Only a change of drive: picking the chosen one again keeps the open folder.
     connect(ui->Drive1, &drivelist::drivechanged, this, &savefrm::Drive1_Change);
     connect(ui->Drive1, &drivelist::cannotread, this, [this](const QString& drive, const QString& reason) {
@@ -40,8 +42,18 @@ savefrm::savefrm(choicehost& host, const QString& file)
     });
     connect(ui->Dir1, &folderlist::pathchanged, this, &savefrm::Dir1_Change);
     connect(ui->Dir1, &folderlist::cannotopen, this, [this](const QString& folder, const QString& reason) {
-        showfailure(
-            this, "Kelmora cannot open " + (folder.isEmpty() ? "the working folder" : nativefolder(folder)), reason);
+        // While no folder is open, the start folder's failure is told, and its stand-ins are tried quietly.
+        const bool starting = ui->Dir1->path().isEmpty();
+        if (!starting || !startname_.isEmpty())
+            showfailure(this, "Kelmora cannot open " + (starting ? startname_ : nativefolder(folder)), reason);
+        if (starting) {
+            startname_.clear();
+            if (!fallbacks_.isEmpty())
+                ui->Dir1->setpath(fallbacks_.takeFirst());
+            return;
+        }
+        // A drive picked whose folder cannot be opened leaves both lists where they were.
+        ui->Drive1->choosedrive(ui->Dir1->path());
     });
     connect(ui->Dir1, &folderlist::cannotlist, this, [this](const QString& folder, const QString& reason) {
         showfailure(this, "Kelmora cannot list the contents of " + nativefolder(folder), reason);
@@ -51,15 +63,14 @@ savefrm::savefrm(choicehost& host, const QString& file)
     connect(ui->Command2, &QPushButton::clicked, this, &savefrm::Command2_Click);
 
     const QFileInfo start(file);
-    ui->Dir1->setpath(file.isEmpty() ? QDir::currentPath() : start.absolutePath());
-    if (!file.isEmpty()) {
-        ui->Drive1->choosedrive(ui->Dir1->path());
+    const QString folder = file.isEmpty() ? workingpath() : start.absolutePath();
+    if (!file.isEmpty())
         putexactly(ui->filenamn, start.fileName());
-    }
-    // A working folder that is gone leaves its drive's root, so that a save
-    // never goes to a folder the lists do not show.
-    if (ui->Dir1->path().isEmpty())
-        ui->Dir1->setpath(ui->Drive1->drive());
+    startname_ = file.isEmpty() ? ("the working folder " + nativefolder(folder)).trimmed() : nativefolder(folder);
+    // A start folder that is gone, or does not answer, leaves its drive's root, or else the
+    // system's, so that a save never goes to a folder the lists do not show.
+    fallbacks_ = {ui->Drive1->holding(folder), QDir::rootPath()};
+    ui->Dir1->setpath(folder);
 }
 
 savefrm::~savefrm() = default;
@@ -67,13 +78,12 @@ savefrm::~savefrm() = default;
 void savefrm::Drive1_Change()
 {
     ui->Dir1->setpath(ui->Drive1->drivefolder());
-    // A folder that cannot be opened leaves the folder list where it was; so does the drive list.
-    ui->Drive1->choosedrive(ui->Dir1->path());
 }
 
 void savefrm::Dir1_Change()
 {
-    ui->File1->setpath(ui->Dir1->path());
+    ui->File1->shownames(ui->Dir1->files());
+    ui->Drive1->choosedrive(ui->Dir1->path());
 }
 
 void savefrm::File1_Click(const QString& name)
@@ -95,6 +105,10 @@ void savefrm::Command2_Click()
     const kelmora::document* file = host_.opened();
     const std::string text = file ? kelmora::batdocument(*file, choices) : kelmora::batgen(choices);
     host_.setbattxt(text);
+    if (ui->Dir1->path().isEmpty()) {
+        showfailure(this, "Kelmora could not save the settings", "no folder is open in the folder list yet");
+        return;
+    }
     const QString folder = nativefolder(ui->Dir1->path());
     const QString name = ui->filenamn->text();
     // The system takes paths in its code page; a character the code page

@@ -1,6 +1,7 @@
 // Kelmora: the Save window, where the batch file is written.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -30,4 +31,8 @@ private:
 
     std::unique_ptr<Ui::savefrm> ui;
     choicehost& host_;
+    // Where the folder list goes, in turn, while the start folder cannot be opened.
+    QStringList fallbacks_;
+    // How a message names the start folder, until its failure has been told.
+    QString startname_;
 };
