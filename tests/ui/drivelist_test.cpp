@@ -2,25 +2,19 @@
 #include <QDir>
 #include <QStorageInfo>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "core/tweakset.h"
+#include "hungfuse.h"
 #include "testsupport.h"
 #include "ui/controls/drivelist.h"
 #include "ui/controls/folderlist.h"
@@ -45,88 +39,6 @@ QString root(const fs::path& mountpoint)
 {
     return QString::fromStdString(mountpoint.string());
 }
-
-// A FUSE volume whose daemon never answers, as a hung sshfs or gvfs daemon would: the
-// kernel holds every request for it until the daemon answers. Closing the device is the
-// daemon going away: waiting requests and later ones fail with "not connected". Should the
-// program wait for the volume after all, a watchdog closes the device after a while, so the
-// test fails instead of hanging.
-class hungfuse {
-public:
-    explicit hungfuse(const fs::path& at)
-        : at_(at)
-    {
-        fs::create_directories(at);
-        device_ = open("/dev/fuse", O_RDWR | O_CLOEXEC);
-        // A container may leave the device out of its /dev: a node of this test's own, on the
-        // private /run, stands in.
-        if (device_ < 0 && errno == ENOENT && mknod("/run/fuse", S_IFCHR | 0600, makedev(10, 229)) == 0)
-            device_ = open("/run/fuse", O_RDWR | O_CLOEXEC);
-        if (device_ < 0) {
-            why_ = std::string("cannot open /dev/fuse: ") + std::strerror(errno);
-            return;
-        }
-        const std::string options = "fd=" + std::to_string(device_) + ",rootmode=40000,user_id=0,group_id=0";
-        mounted_ = mount("kelmora", at.c_str(), "fuse.kelmora", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-        if (!mounted_) {
-            why_ = std::string("cannot mount FUSE: ") + std::strerror(errno);
-            return;
-        }
-        watchdog_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            if (!done_.wait_for(lock, std::chrono::seconds(20), [this] { return ended_; }))
-                closedevice();
-        });
-    }
-    ~hungfuse()
-    {
-        if (watchdog_.joinable()) {
-            {
-                const std::lock_guard lock(mutex_);
-                ended_ = true;
-            }
-            done_.notify_one();
-            watchdog_.join();
-        }
-        closedevice();
-        if (mounted_)
-            umount2(at_.c_str(), MNT_DETACH);
-    }
-    hungfuse(const hungfuse&) = delete;
-    hungfuse& operator=(const hungfuse&) = delete;
-
-    bool mounted() const { return mounted_; }
-    const std::string& why() const { return why_; }
-    // The daemon goes away.
-    void end()
-    {
-        const std::lock_guard lock(mutex_);
-        closedevice();
-    }
-    // True while nobody has answered for the volume.
-    bool hung()
-    {
-        const std::lock_guard lock(mutex_);
-        return device_ >= 0;
-    }
-
-private:
-    void closedevice()
-    {
-        if (device_ >= 0)
-            close(device_);
-        device_ = -1;
-    }
-
-    fs::path at_;
-    std::string why_;
-    bool mounted_ = false;
-    int device_ = -1;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool ended_ = false;
-    std::thread watchdog_;
-};
 
 // The Save window needs choices only to save, which these tests never do.
 class nohost : public choicehost {
@@ -333,5 +245,165 @@ INSTANTIATE_TEST_SUITE_P(volumes, deadvolume,
     testing::ValuesIn(cases_here<deadcase>({deadcase{"Hung", false, "it does not answer"},
         deadcase{"DaemonGone", true, std::generic_category().message(ENOTCONN)}})),
     [](const testing::TestParamInfo<deadcase>& info) { return std::string(info.param.name); });
+
+// The kernel's own file systems, mounted where a chroot or a container has them, here
+// where a user's disks go: the type decides before the place does.
+TEST_F(mountedvolumes, TheKernelsFileSystemsAreNeverOffered)
+{
+    const fs::path chroot = "/mnt/chroot";
+    struct kernelmount {
+        const char* at;
+        const char* type;
+        const char* options;
+    };
+    const kernelmount mounts[] = {{"proc", "proc", nullptr}, {"sys", "sysfs", nullptr}, {"dev", "devtmpfs", nullptr},
+        {"dev/pts", "devpts", "newinstance"}, {"cgroup", "cgroup2", nullptr}};
+    std::vector<fs::path> made;
+    for (const kernelmount& m : mounts) {
+        fs::create_directories(chroot / m.at);
+        ASSERT_EQ(mount(m.type, (chroot / m.at).c_str(), m.type, 0, m.options), 0)
+            << m.type << ": " << std::generic_category().message(errno);
+        made.push_back(chroot / m.at);
+    }
+    const QStringList offered = roots(drivelist());
+    for (auto at = made.rbegin(); at != made.rend(); ++at) {
+        EXPECT_FALSE(offered.contains(root(*at))) << at->string();
+        umount2(at->c_str(), MNT_DETACH);
+    }
+}
+
+// Run in a chroot whose / is no mount of its own, where the table of mounts shows only what is
+// mounted inside it: the root is the working folder's drive, listed and chosen.
+class chrooted {
+public:
+    explicit chrooted(const fs::path& at)
+        : before_(open("/", O_DIRECTORY | O_CLOEXEC))
+    {
+        entered_ = before_ >= 0 && chroot(at.c_str()) == 0;
+    }
+    ~chrooted()
+    {
+        if (entered_ && (fchdir(before_) != 0 || chroot(".") != 0))
+            std::abort();
+        close(before_);
+    }
+    chrooted(const chrooted&) = delete;
+    chrooted& operator=(const chrooted&) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    int before_;
+    bool entered_ = false;
+};
+
+TEST_F(mountedvolumes, InAChrootTheRootHoldsTheWorkingFolder)
+{
+    const fs::path inside = scratch.path() / "root";
+    fs::create_directories(inside / "home" / "someone");
+    fs::create_directories(inside / "proc");
+    fs::create_directories(inside / "mnt" / "stick");
+    ASSERT_EQ(mount("proc", (inside / "proc").c_str(), "proc", 0, nullptr), 0);
+    mounttmpfs(inside / "mnt" / "stick");
+    {
+        const chrooted jail(inside);
+        ASSERT_TRUE(jail.entered()) << std::generic_category().message(errno);
+        ASSERT_EQ(chdir("/home/someone"), 0);
+        const drivelist drives;
+        EXPECT_EQ(roots(drives), QStringList({"/", "/mnt/stick"}));
+        EXPECT_EQ(drives.drive(), "/");
+        EXPECT_EQ(drives.drivefolder(), "/home/someone");
+    }
+    umount2((inside / "proc").c_str(), MNT_DETACH);
+}
+
+// A batch file on a drive of a kind never offered: the Save window opens on its folder, and
+// on that drive.
+TEST_F(mountedvolumes, AFilesDriveIsListedAndChosenWhateverItsKind)
+{
+    const fs::path ram = scratch.path() / "ram";
+    mounttmpfs(ram);
+    scratchfolder::write(ram / "voodoo.bat", "\r\nSET SST_GRXCLK=50\r\n");
+    nohost host;
+    savefrm save(host, root(ram / "voodoo.bat"));
+    auto* drives = save.findChild<drivelist*>("Drive1");
+    ASSERT_NE(drives, nullptr);
+    EXPECT_EQ(drives->drive(), root(ram));
+    EXPECT_EQ(save.findChild<folderlist*>("Dir1")->path(), root(ram));
+}
+
+// A share that never answers, as the working folder and opened in the folder list: the
+// window never waits for it (the volume is still hung when each step returns), tells it once
+// it has had the time a drive may take, goes to a folder that answers, and asks the share
+// nothing more while it is open, the folder list and the drive list alike.
+class hungshare : public mountedvolumes {
+protected:
+    void SetUp() override
+    {
+        mountedvolumes::SetUp();
+        if (!IsSkipped())
+            ASSERT_TRUE(volume.mounted()) << volume.why();
+    }
+    failuremessage* waitformessage(QWidget* window, int count = 1)
+    {
+        if (!QTest::qWaitFor([&] { return window->findChildren<failuremessage*>().size() >= count; }, 10000))
+            return nullptr;
+        return window->findChildren<failuremessage*>().back();
+    }
+
+    const fs::path share = "/media/someone/SHARE";
+    hungfuse volume{share};
+    nohost host;
+};
+
+TEST_F(hungshare, AsTheWorkingFolder)
+{
+    ASSERT_TRUE(volume.enter()) << std::generic_category().message(errno);
+    savefrm save(host);
+    save.show();
+    EXPECT_TRUE(volume.hung()) << "the window waited for the share";
+    auto* folders = save.findChild<folderlist*>("Dir1");
+    auto* drives = save.findChild<drivelist*>("Drive1");
+    EXPECT_TRUE(folders->waiting());
+
+    failuremessage* message = waitformessage(&save);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(volume.hung()) << "the window waited for the share";
+    EXPECT_TRUE(message->text().contains("Kelmora cannot open the working folder " + root(share)))
+        << message->text().toStdString();
+    EXPECT_TRUE(message->text().contains("it does not answer")) << message->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders->path() == "/"; }));
+    EXPECT_EQ(drives->drive(), "/");
+
+    // Not asked again: told at once.
+    folders->setpath(root(share));
+    EXPECT_EQ(save.findChildren<failuremessage*>().size(), 2);
+    EXPECT_TRUE(save.findChildren<failuremessage*>().back()->text().contains("did not answer before"));
+    EXPECT_EQ(folders->path(), "/");
+    drives->setCurrentIndex(drives->findData(root(share)));
+    EXPECT_EQ(save.findChildren<failuremessage*>().size(), 3);
+    EXPECT_EQ(drives->drive(), "/");
+    EXPECT_TRUE(volume.hung()) << "the window waited for the share";
+}
+
+TEST_F(hungshare, OpenedInTheFolderList)
+{
+    ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+    savefrm save(host);
+    save.show();
+    auto* folders = save.findChild<folderlist*>("Dir1");
+    ASSERT_EQ(folders->path(), root(scratch.path()));
+    folders->setpath(root(share));
+    EXPECT_TRUE(volume.hung()) << "the window waited for the share";
+    EXPECT_EQ(folders->path(), root(scratch.path()));
+
+    failuremessage* message = waitformessage(&save);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains("Kelmora cannot open " + root(share))) << message->text().toStdString();
+    EXPECT_TRUE(message->text().contains("it does not answer")) << message->text().toStdString();
+    EXPECT_EQ(folders->path(), root(scratch.path()));
+    folders->setpath(root(share / "games"));
+    EXPECT_EQ(save.findChildren<failuremessage*>().size(), 2);
+    EXPECT_TRUE(volume.hung()) << "the window waited for the share";
+}
 
 } // namespace
