@@ -104,6 +104,7 @@ enum class need {
     posixcalls, // a save's calls that only POSIX systems make: locks, links, access, attributes, modes
     windowscalls, // a save's calls that only Windows makes: setting attributes
     controlnames, // file names that hold control characters
+    bytenames, // file names that are bytes, not all of them UTF-8
     drivefolders, // a current folder the system keeps for each drive
     vanishingfolders, // removing the folder a program is working in
     systemsortkeys, // the system's own sort keys, as its file dialogs order names by

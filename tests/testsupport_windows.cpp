@@ -68,6 +68,8 @@ std::string unmet(need what)
                "share mode keeps a second save out";
     case need::controlnames:
         return "a file name on Windows cannot hold a control character";
+    case need::bytenames:
+        return "Windows names files in UTF-16, never in bytes";
     case need::vanishingfolders:
         return "Windows forbids removing the folder a program is working in";
     case need::systemsortkeys:

@@ -5,6 +5,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+#include <optional>
+#include <string>
+
+#include "core/batread.h"
+#include "ui/platform/systemtext.h"
 #include "ui/windows/choicehost.h"
 
 namespace {
@@ -86,6 +91,27 @@ TEST_F(gammaentry, ALongPasteIsGuardedBeforeTheLimitCutsIt)
         QApplication::clipboard()->setText(pasted);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(field->text(), kept);
+    }
+}
+
+// The field and the batch file's reader keep the same gamma values, character by character,
+// in both directions: what the field takes reads back from a file, what it refuses is not kept.
+TEST_F(gammaentry, TheFieldAndTheReaderAgreeOnEveryCharacter)
+{
+    click(control(main, "gchk"));
+    auto* field = control<QLineEdit>(main, "gtxt");
+    for (char16_t c = 0; c < 0xffff; ++c) {
+        // A line feed or Ctrl-Z ends the line or the file before the value is read.
+        if (QChar(c).isSurrogate() || c == '\n' || c == 0x1a)
+            continue;
+        const QString typed = "1" + QString(QChar(c));
+        field->selectAll();
+        field->insert(typed);
+        const bool taken = field->text() == typed;
+        const std::optional<std::string> bytes = exactcodepage(typed);
+        ASSERT_TRUE(bytes || !taken) << "U+" << std::hex << unsigned(c);
+        const bool read = bytes && kelmora::batread("SET SST_GAMMA=" + *bytes + "\r\n").own.front().shown;
+        ASSERT_EQ(taken, read) << "U+" << std::hex << unsigned(c);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "ui/controls/folderlist.h"
 #include "ui/layer/failuremessage.h"
 #include "ui/platform/nativepath.h"
+#include "ui/platform/systemtext.h"
 #include "ui/windows/choicehost.h"
 #include "ui/windows/savefrm.h"
 #include "workingfolder.h"
@@ -439,6 +440,27 @@ TEST_F(savealone, APickedNameGoesInAsItIsNamed)
     EXPECT_TRUE(save.isNull());
     EXPECT_EQ(scratchfolder::contents(file), startbytes);
 #endif
+}
+
+// Names from old DOS disks are often in CP437 or CP850: a byte that is no part of a UTF-8
+// character stands for itself in both lists, and the folder and file picked are the same bytes
+// on disk, also where two names differ in such a byte alone.
+TEST_HERE(savealone, NamesThatAreNotUtf8AreTheSameBytesOnDisk, need::bytenames)
+{
+    const fs::path folder = working.path() / "caf\xe9";
+    fs::create_directory(folder);
+    scratchfolder::write(folder / "old\x82.bat", "old");
+    scratchfolder::write(folder / "old\x8a.bat", "other");
+    reopen();
+    openfolder(fromcodepage("caf\xe9"));
+    EXPECT_EQ(Dir1()->path(), fromcodepage(folder.native()));
+    EXPECT_EQ(texts(File1()), QStringList({fromcodepage("old\x82.bat"), fromcodepage("old\x8a.bat")}));
+    clickfile(fromcodepage("old\x82.bat"));
+    pressave();
+    EXPECT_TRUE(gone());
+    EXPECT_EQ(scratchfolder::contents(folder / "old\x82.bat"), startbytes);
+    EXPECT_EQ(scratchfolder::contents(folder / "old\x8a.bat"), "other");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 // A name the save cannot take, picked from the list, is refused with its reason,
