@@ -3,6 +3,7 @@
 // reach.
 #include "app/display.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstdio>
@@ -36,12 +37,53 @@ QByteArray nameddisplay()
     return "the display of the platform " + qgetenv("QT_QPA_PLATFORM") + " named by QT_QPA_PLATFORM";
 }
 
+// The platform plugin the toolkit was asked for and does not have, in its own words (`said`); empty
+// when it has it.
+QString missingplugin(const QString& message, QString& said)
+{
+    static const QRegularExpression notfound(R"re(Could not find the Qt platform plugin "([^"]*)")re");
+    const QStringList lines = QStringList(held) << message;
+    for (const QString& line : lines) {
+        if (const QRegularExpressionMatch found = notfound.match(line); found.hasMatch()) {
+            said = line.section('\n', 0, 0);
+            return found.captured(1);
+        }
+    }
+    return {};
+}
+
+// Where Debian keeps a platform plugin: the Wayland ones in a package of their own, the others Qt
+// ships beside its windowing library; empty for a name Qt has no plugin of.
+QByteArray packageof(const QString& plugin)
+{
+    static const QStringList withgui{
+        "xcb", "offscreen", "minimal", "minimalegl", "eglfs", "linuxfb", "vnc", "vkkhrdisplay"};
+    if (plugin.startsWith("wayland"))
+        return "qt6-wayland";
+    return withgui.contains(plugin) ? "libqt6gui6" : "";
+}
+
 void holdmessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    // The toolkit's only fatal error while it starts is that no display would
-    // take its windows; it would abort with a core dump and advise reinstalling.
+    // The toolkit's only fatal errors while it starts are that it lacks the platform plugin asked
+    // for, or that no display would take its windows; it would abort with a core dump and advise
+    // reinstalling.
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "Kelmora cannot open its windows: %s cannot be reached.\n", nameddisplay().constData());
+        QString said;
+        if (const QString plugin = missingplugin(message, said); !plugin.isEmpty()) {
+            const QByteArray package = packageof(plugin);
+            const QByteArray where = package.isEmpty()
+                ? QByteArray()
+                : "; on Debian it comes with the package " + package + " (apt install " + package + ")";
+            std::fprintf(stderr, "Kelmora cannot open its windows: Qt's platform plugin \"%s\" is not installed%s.\n",
+                qPrintable(plugin), where.constData());
+            std::fprintf(stderr, "Qt: %s\n", qPrintable(said));
+            if (const qsizetype at = message.indexOf("Available platform plugins are:"); at >= 0)
+                std::fprintf(stderr, "Qt: %s\n", qPrintable(message.mid(at).section('\n', 0, 0)));
+        } else {
+            std::fprintf(
+                stderr, "Kelmora cannot open its windows: %s cannot be reached.\n", nameddisplay().constData());
+        }
         std::fflush(stderr);
         std::_Exit(1);
     }
