@@ -340,8 +340,9 @@ protected:
     void SetUp() override
     {
         mountedvolumes::SetUp();
-        if (!IsSkipped())
+        if (!IsSkipped()) {
             ASSERT_TRUE(volume.mounted()) << volume.why();
+        }
     }
     failuremessage* waitformessage(QWidget* window, int count = 1)
     {
