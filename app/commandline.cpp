@@ -220,13 +220,26 @@ bool printed(const std::string& bytes)
     return false;
 }
 
+// What goes to the streams comes before the save, and the save is the last thing done: a run that
+// could not show what it was asked to (the batch file's bytes, the lines of FILE named) saves
+// nothing and ends with status 1, and a save that succeeded ends the run with status 0.
 int run(const request& asked)
 {
     std::string bytes;
     try {
-        bytes = savedbytes(readchoices(asked));
+        const startchoices read = readchoices(asked);
+        // The lines named are written unbuffered: a stream that took none of them says so.
+        if (!read.unshown.empty() && std::ferror(stderr))
+            return 1;
+        bytes = savedbytes(read);
     } catch (const std::system_error& error) {
         complain(error.what());
+        return 1;
+    }
+    if (asked.print && !printed(bytes)) {
+        if (asked.output)
+            complain(
+                tocodepage(*asked.output) + ": not saved, as the batch file's bytes did not reach standard output");
         return 1;
     }
     if (asked.output) {
@@ -237,8 +250,6 @@ int run(const request& asked)
             return 1;
         }
     }
-    if (asked.print && !printed(bytes))
-        return 1;
     return 0;
 }
 

@@ -2,4 +2,18 @@
 // terminal already writes to it and text is written as its bytes.
 #include "app/console.h"
 
-void usestandardstreams() {}
+#include <initializer_list>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+void usestandardstreams()
+{
+    // A stream closed when the program started (kelmora --help >&-) stays closed for writing: the next
+    // file the program opens would otherwise take its number, and what is meant for the stream would go
+    // there. Open for reading only, it refuses every write as a closed one does.
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(stream, F_GETFD) < 0)
+            open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+}

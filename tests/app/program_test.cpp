@@ -3,9 +3,13 @@
 // What a line asks for is read in-process (commandline_test.cpp).
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/batread.h"
@@ -117,5 +121,78 @@ TEST(commandlinefiles, HelpNamesEveryOption)
     EXPECT_NE(help.out.find("Spinning 3Dfx logo"), std::string::npos);
     EXPECT_TRUE(help.errlines.empty());
 }
+
+#ifndef _WIN32
+// Standard output or error full or closed, as a shell leaves them: a run says so with status 1 and
+// saves nothing; a save that needs neither stream succeeds with status 0.
+struct streamcase {
+    const char* name;
+    const char* redirect; // as a shell writes it
+    QStringList arguments;
+    int status;
+    bool saved;
+    std::vector<std::string> errlines;
+
+    friend void PrintTo(const streamcase& c, std::ostream* out) { *out << c.name; }
+};
+
+class streamrun : public testing::TestWithParam<streamcase> {};
+
+TEST_P(streamrun, TellsWhatArrived)
+{
+    const streamcase& c = GetParam();
+    scratchfolder folder;
+    // Its clock is no entry of the list: the line is named on standard error.
+    scratchfolder::write(folder.path() / "quake.bat", "SET SST_GRXCLK=54\r\nSET SST_FASTMEM=1\r\n");
+    QProcess shell;
+    shell.setWorkingDirectory(QString::fromStdString(folder.string()));
+    shell.start(
+        "/bin/sh", QStringList{"-c", QString("exec \"$0\" \"$@\" ") + c.redirect, KELMORA_PROGRAM} + c.arguments);
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(30000));
+    EXPECT_EQ(shell.exitCode(), c.status);
+    EXPECT_EQ(std::filesystem::exists(folder.path() / "voodoo.bat"), c.saved);
+    std::vector<std::string> errlines;
+    for (const QByteArray& line : shell.readAllStandardError().split('\n'))
+        if (!line.isEmpty())
+            errlines.push_back(line.toStdString());
+    EXPECT_EQ(errlines, c.errlines);
+}
+
+const std::string closed = "kelmora: standard output: " + std::generic_category().message(EBADF);
+const std::string full = "kelmora: standard output: " + std::generic_category().message(ENOSPC);
+
+INSTANTIATE_TEST_SUITE_P(Streams, streamrun,
+    testing::Values(streamcase{"VersionToAFullDisk", ">/dev/full", {"--version"}, 1, false, {full}},
+        streamcase{"HelpToAClosedStream", ">&-", {"--help"}, 1, false, {closed}},
+        streamcase{"PrintToAClosedStream", ">&-", {"--print"}, 1, false, {closed}},
+        streamcase{"PrintAndOutputToAClosedStreamSaveNothing", ">&-", {"-p", "-o", "voodoo.bat"}, 1, false,
+            {closed, "kelmora: voodoo.bat: not saved, as the batch file's bytes did not reach standard output"}},
+        streamcase{"OutputNeedsNoStandardOutput", ">&-", {"-o", "voodoo.bat"}, 0, true, {}},
+        streamcase{"LinesNamedToAFullStandardErrorSaveNothing", "2>/dev/full", {"quake.bat", "-o", "voodoo.bat"}, 1,
+            false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// Names and gamma values of old DOS disks, in CP437 or CP850, that are not UTF-8: every byte of the
+// arguments and of FILE reaches the system and the batch file as it was.
+TEST(commandlinebytes, ArgumentsAndGammaValuesKeepEveryByte)
+{
+    scratchfolder folder;
+    scratchfolder::write(folder.path() / "caf\xe9.bat", "SET SST_GAMMA=1.2\xe9\r\n");
+    const auto run = [&](const char* line) {
+        QProcess shell;
+        shell.setWorkingDirectory(QString::fromStdString(folder.string()));
+        shell.start("/bin/sh", {"-c", line, KELMORA_PROGRAM});
+        shell.waitForFinished(30000);
+        return std::pair{shell.exitCode(), shell.readAllStandardOutput().toStdString()};
+    };
+    // The file with Kelmora's lines in its own place.
+    const std::string expected = "SET SST_GRXCLK=50\r\nSET SST_GAMMA=1.2\xe9\r\n";
+    EXPECT_EQ(run(R"sh(exec "$0" --print "$(printf 'caf\351.bat')")sh"), std::pair(0, expected));
+    EXPECT_EQ(run(R"sh(exec "$0" "$(printf 'caf\351.bat')" -o "$(printf 'out\351.bat')")sh").first, 0);
+    EXPECT_EQ(run(R"sh(exec "$0" -o "$(printf 'out\350.bat')")sh").first, 0);
+    EXPECT_EQ(scratchfolder::contents(folder.path() / "out\xe9.bat"), expected);
+    EXPECT_EQ(scratchfolder::contents(folder.path() / "out\xe8.bat"), "\r\nSET SST_GRXCLK=50\r\n");
+}
+#endif
 
 } // namespace
