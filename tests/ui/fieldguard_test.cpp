@@ -94,6 +94,27 @@ TEST_F(gammaentry, ALongPasteIsGuardedBeforeTheLimitCutsIt)
     }
 }
 
+// Characters that Windows' own conversion would write as < > | & ^ or % (its "best fit" in the
+// Western code page) never reach a value as those: on Windows the field keeps them out as it keeps
+// out what they would become; elsewhere the system's UTF-8 holds them as they are.
+TEST_F(gammaentry, LookAlikesNeverBecomeCommandCharacters)
+{
+    const QString lookalikes = QString::fromUtf16(u"\uff1c\uff1e\uff5c\uff06\uff3e\uff05\u3008\u3009\u2329"
+                                                  u"\u232a\u01c0\u2223\u2758\u02c4\u0302\u2303\u066a");
+    click(control(main, "gchk"));
+    auto* field = control<QLineEdit>(main, "gtxt");
+    field->selectAll();
+    QApplication::clipboard()->setText("1.2" + lookalikes + "X.TXT");
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+#ifdef _WIN32
+    EXPECT_EQ(field->text(), "1.2X.TXT");
+#else
+    EXPECT_EQ(field->text(), "1.2" + lookalikes + "X.TXT");
+#endif
+    const std::string value = dynamic_cast<choicehost&>(*main).choices().gtxt;
+    EXPECT_EQ(value.find_first_of("<>|&^%"), std::string::npos) << value;
+}
+
 // The field and the batch file's reader keep the same gamma values, character by character,
 // in both directions: what the field takes reads back from a file, what it refuses is not kept.
 TEST_F(gammaentry, TheFieldAndTheReaderAgreeOnEveryCharacter)
