@@ -45,7 +45,6 @@ QString workingpath()
     std::error_code error;
     const std::filesystem::path working = std::filesystem::current_path(error);
     return error ? QString() : qtform(working);
-
 }
 
 QString whyunreadable(const QString& folder)
