@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(volumes, deadvolume,
 
 // The kernel's own file systems, mounted where a chroot or a container has them, here
 // where a user's disks go: the type decides before the place does.
-TEST_F(mountedvolumes, TheKernelsFileSystemsAreNeverOffered)
+TEST_HERE(mountedvolumes, TheKernelsFileSystemsAreNeverOffered, need::tmpfs)
 {
     const fs::path chroot = "/mnt/chroot";
     struct kernelmount {
@@ -296,7 +296,7 @@ private:
     bool entered_ = false;
 };
 
-TEST_F(mountedvolumes, InAChrootTheRootHoldsTheWorkingFolder)
+TEST_HERE(mountedvolumes, InAChrootTheRootHoldsTheWorkingFolder, need::tmpfs)
 {
     const fs::path inside = scratch.path() / "root";
     fs::create_directories(inside / "home" / "someone");
@@ -318,7 +318,7 @@ TEST_F(mountedvolumes, InAChrootTheRootHoldsTheWorkingFolder)
 
 // A batch file on a drive of a kind never offered: the Save window opens on its folder, and
 // on that drive.
-TEST_F(mountedvolumes, AFilesDriveIsListedAndChosenWhateverItsKind)
+TEST_HERE(mountedvolumes, AFilesDriveIsListedAndChosenWhateverItsKind, need::tmpfs)
 {
     const fs::path ram = scratch.path() / "ram";
     mounttmpfs(ram);
@@ -340,9 +340,7 @@ protected:
     void SetUp() override
     {
         mountedvolumes::SetUp();
-        if (!IsSkipped()) {
-            ASSERT_TRUE(volume.mounted()) << volume.why();
-        }
+        ASSERT_TRUE(volume.mounted()) << volume.why();
     }
     failuremessage* waitformessage(QWidget* window, int count = 1)
     {
@@ -356,7 +354,7 @@ protected:
     nohost host;
 };
 
-TEST_F(hungshare, AsTheWorkingFolder)
+TEST_HERE(hungshare, AsTheWorkingFolder, need::tmpfs)
 {
     ASSERT_TRUE(volume.enter()) << std::generic_category().message(errno);
     savefrm save(host);
@@ -386,7 +384,7 @@ TEST_F(hungshare, AsTheWorkingFolder)
     EXPECT_TRUE(volume.hung()) << "the window waited for the share";
 }
 
-TEST_F(hungshare, OpenedInTheFolderList)
+TEST_HERE(hungshare, OpenedInTheFolderList, need::tmpfs)
 {
     ASSERT_EQ(chdir(scratch.path().c_str()), 0);
     savefrm save(host);
