@@ -453,7 +453,7 @@ TEST_HERE(savealone, NamesThatAreNotUtf8AreTheSameBytesOnDisk, need::bytenames)
     scratchfolder::write(folder / "old\x8a.bat", "other");
     reopen();
     openfolder(fromcodepage("caf\xe9"));
-    EXPECT_EQ(Dir1()->path(), fromcodepage(folder.native()));
+    EXPECT_EQ(Dir1()->path(), qtform(folder));
     EXPECT_EQ(texts(File1()), QStringList({fromcodepage("old\x82.bat"), fromcodepage("old\x8a.bat")}));
     clickfile(fromcodepage("old\x82.bat"));
     pressave();
