@@ -16,6 +16,8 @@ test_packages=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xauth xdotool clan
 test_packages+=(weston qt6-wayland dbus-daemon at-spi2-core python3-pyatspi)
 # For the writer's tests: access lists (setfacl) and ext2 disk images (mkfs.ext2, and mount for their loop devices).
 test_packages+=(acl e2fsprogs mount)
+# For walking the windows under a screen reader: Orca, a voice it speaks through, and a window manager.
+test_packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins openbox)
 # DOS itself, to run the files Kelmora edits.
 test_packages+=(dosbox)
 # For packing and checking the Debian package and the RPM (the ctest label package).

@@ -32,6 +32,7 @@ public:
     kelmora::tweakset choices() const override { return kelmora::startstate(); }
     const kelmora::document* opened() const override { return nullptr; }
     void setbattxt(const std::string&) override {}
+    void written(const QString&) override {}
 };
 
 // The longest time between two turns of the window's event loop while `steps` run, each

@@ -5,16 +5,24 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+
+#include "ui/controls/folderlist.h"
+#include "ui/layer/failuremessage.h"
 
 #include "workingfolder.h"
 
 namespace {
 
+// The control as a screen reader first meets it, once what that meeting sets has been done.
 QAccessibleInterface* accessible(QWidget* widget)
 {
-    return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    QAccessibleInterface* control = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    settle();
+    return control;
 }
 
 bool inside(const QObject* object, const QObject* ancestor)
@@ -41,7 +49,7 @@ QStringList labels(QAccessibleInterface* control)
 // Everything a screen reader reads out for a control when it takes the focus:
 // its labels, its name and its description. A drop-down list's name on Linux is
 // always its current entry, by Qt's design, so its caption comes as its label
-// or its description there.
+// or leads its description there.
 QStringList heard(QAccessibleInterface* control)
 {
     QStringList texts = labels(control);
@@ -88,7 +96,7 @@ TEST_P(named, ControlSaysWhatItIs)
     QAccessibleInterface* control = accessible(::control(findwindow(row.window), row.control));
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->role(), row.role);
-    EXPECT_TRUE(heard(control).contains(row.says)) << heard(control).join(" | ").toStdString();
+    EXPECT_TRUE(heard(control).join(" ").contains(row.says)) << heard(control).join(" | ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, named,
@@ -96,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, named,
         naming{"mainfrm", "redgtxt", QAccessible::EditableText, "Red Gamma value"},
         naming{"mainfrm", "greengtxt", QAccessible::EditableText, "Green Gamma value"},
         naming{"mainfrm", "bluegtxt", QAccessible::EditableText, "Blue Gamma value"},
-        naming{"mainfrm", "clockcmb", QAccessible::ComboBox, "Overklock the card"},
-        naming{"mainfrm", "refreshcmb", QAccessible::ComboBox, "Video refresh rate"},
+        naming{"mainfrm", "clockcmb", QAccessible::ComboBox, "Overklock the card 50 Mhz Normalt"},
+        naming{"mainfrm", "refreshcmb", QAccessible::ComboBox, "Video refresh rate, 60Hz"},
         naming{"mainfrm", "battxt", QAccessible::EditableText, "Batch file text"},
         // A picture box is a plain widget to Qt; a screen reader reads its name.
         naming{"mainfrm", "Picture1", QAccessible::Graphic, "3Dfx logo"},
@@ -108,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, named,
 INSTANTIATE_TEST_SUITE_P(SaveWindow, named,
     testing::Values(naming{"savefrm", "filenamn", QAccessible::EditableText, "File name"},
         naming{"savefrm", "File1", QAccessible::List, "Files in the open folder"},
-        naming{"savefrm", "Dir1", QAccessible::List, "Folders"},
+        naming{"savefrm", "Dir1", QAccessible::List, "Folders The batch file is saved in the open folder, "},
         naming{"savefrm", "Drive1", QAccessible::ComboBox, "Drive"},
         naming{"savefrm", "Command2", QAccessible::Button, "Save"}));
 
@@ -163,6 +171,46 @@ TEST_F(accessibility, AboutAndHelpAreReadWithTheirTexts)
         }
         EXPECT_GT(from, 0) << name << " is read without its texts";
     }
+}
+
+// A drop-down list tells its entry after its caption, and the new one when it changes.
+TEST_F(accessibility, ListsTellTheirEntry)
+{
+    auto* clock = control<QComboBox>(main, "clockcmb");
+    ASSERT_NE(clock, nullptr);
+    QAccessibleInterface* list = accessible(clock);
+    clock->setCurrentIndex(1);
+    EXPECT_EQ(list->text(QAccessible::Description), clock->currentText());
+}
+
+// The folder list the drive list refills lacks the keyboard: no move of the
+// keyboard to its entries is told, and taking the keyboard it is on the open folder.
+TEST_F(accessibility, RefillingTheFolderListMovesNoFocus)
+{
+    QWidget* save = findwindow("savefrm");
+    auto* folders = control<folderlist>(save, "Dir1");
+    ASSERT_NE(folders, nullptr);
+    accessible(folders);
+    static QList<QObject*> focused;
+    focused.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::Focus)
+            focused << event->object();
+    });
+    control(save, "Drive1")->setFocus();
+    folders->setpath(QDir::rootPath());
+    QAccessible::installUpdateHandler(nullptr);
+    EXPECT_FALSE(focused.contains(folders));
+    folders->setFocus();
+    ASSERT_NE(folders->currentItem(), nullptr);
+    EXPECT_EQ(folders->currentItem()->data(Qt::UserRole).toString(), folders->path());
+}
+
+// A failure is heard with its reason, not with its title and button alone.
+TEST_F(accessibility, AFailureIsHeardWithItsReason)
+{
+    failuremessage message("Kelmora could not save the settings", "/nowhere/voodoo.bat: no such folder", main);
+    EXPECT_EQ(accessible(&message)->text(QAccessible::Description), "/nowhere/voodoo.bat: no such folder");
 }
 
 TEST_F(accessibility, CheckBoxesTellTheirStateAsItChanges)

@@ -46,6 +46,7 @@ public:
     kelmora::tweakset choices() const override { return kelmora::startstate(); }
     const kelmora::document* opened() const override { return nullptr; }
     void setbattxt(const std::string&) override {}
+    void written(const QString&) override {}
 };
 
 // Every mount of these tests lives in a mount namespace of this process alone, over empty

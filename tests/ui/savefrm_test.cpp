@@ -87,9 +87,11 @@ public:
     kelmora::tweakset choices() const override { return chosen; }
     const kelmora::document* opened() const override { return nullptr; }
     void setbattxt(const std::string& text) override { battxt = text; }
+    void written(const QString& file) override { writtento = file; }
 
     kelmora::tweakset chosen = kelmora::startstate();
     std::string battxt = "untouched";
+    QString writtento;
 };
 
 // The Save window alone, as the window layer would show it, on a fresh
@@ -181,6 +183,7 @@ TEST_F(savealone, SaveAtOnceWritesVoodooBatAndHandsOverItsText)
     EXPECT_TRUE(gone());
     EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"), startbytes);
     EXPECT_EQ(host.battxt, kelmora::batgen(kelmora::startstate()));
+    EXPECT_EQ(host.writtento, nativefolder(QString::fromStdString((working.path() / "voodoo.bat").string())));
 }
 
 TEST_F(savealone, FileListShowsVisibleFilesSortedAsDialogsDo)
@@ -259,6 +262,7 @@ TEST_F(savealone, CancelWritesNothing)
     EXPECT_TRUE(gone());
     EXPECT_TRUE(fs::is_empty(working.path() / "games"));
     EXPECT_EQ(host.battxt, "untouched");
+    EXPECT_EQ(host.writtento, QString());
 }
 
 // A working folder on a drive of its own gives a second drive to pick.

@@ -26,6 +26,8 @@ void filelist::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Down && event->modifiers() == Qt::NoModifier && selectedItems().isEmpty()
         && count() > 0) {
+        // Made current again, the row is told to a screen reader as picked.
+        setCurrentItem(nullptr);
         setCurrentRow(0);
         return;
     }

@@ -32,6 +32,13 @@ folderlist::folderlist(QWidget* parent)
         [this](QListWidgetItem* item) { setpath(item->data(Qt::UserRole).toString()); });
 }
 
+void folderlist::focusInEvent(QFocusEvent* event)
+{
+    if (!currentItem() && open_ >= 0)
+        setCurrentRow(open_);
+    QListWidget::focusInEvent(event);
+}
+
 QString folderlist::path() const
 {
     return path_;
@@ -88,7 +95,13 @@ void folderlist::show(const reading& read)
         auto* item = new QListWidgetItem(open, QString(2 * depth++, ' ') + name, this);
         item->setData(Qt::UserRole, step);
     }
-    setCurrentRow(count() - 1);
+    open_ = count() - 1;
+    // A list's new current row is told to a screen reader as a move of the keyboard to it, whether the list has
+    // the keyboard or not; without it, as when the drive list refills this list, the open folder is only marked.
+    if (hasFocus())
+        setCurrentRow(open_);
+    else
+        item(open_)->setSelected(true);
 
     for (const QString& name : read.folders) {
         auto* item = new QListWidgetItem(closed, QString(2 * depth, ' ') + name, this);

@@ -31,6 +31,10 @@ public:
     bool waiting() const { return asker_.waiting(); }
     folderasker& asker() { return asker_; }
 
+protected:
+    // Taking the keyboard, the list makes the open folder its current row.
+    void focusInEvent(QFocusEvent* event) override;
+
 signals:
     void pathchanged();
     void cannotopen(const QString& folder, const QString& reason);
@@ -43,4 +47,6 @@ private:
     QString path_;
     QStringList files_;
     folderasker asker_;
+    // The open folder's row.
+    int open_ = -1;
 };

@@ -6,6 +6,7 @@
 
 #include "projectinfo.h"
 #include "ui/controls/picturebox.h"
+#include "ui/layer/accessibility.h"
 #include "ui/layer/fonts.h"
 #include "ui/layer/keyrules.h"
 
@@ -16,5 +17,6 @@ void setupapplication()
     QApplication::setFont(dialogfont());
     new keyrules(qApp);
     QAccessible::installFactory(accessiblepicture);
+    QAccessible::installFactory(accessiblelist);
     QGuiApplication::setDesktopFileName(KELMORA_ID);
 }

@@ -52,6 +52,8 @@ failuremessage::failuremessage(const QString& what, const QString& reason, QWidg
     , text_(what + "\n\n" + reason)
 {
     setWindowTitle(what);
+    // A screen reader reads the title and the button; the reason is read with them.
+    setAccessibleDescription(reason);
     auto* icon = new QLabel(this);
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(size, size));

@@ -1,6 +1,8 @@
 // Kelmora: what the Save window may do with the window that holds the choices.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 #include "core/batdocument.h"
@@ -14,6 +16,8 @@ public:
     virtual const kelmora::document* opened() const = 0;
     // Replaces the shown text (bytes in the system's 8-bit encoding).
     virtual void setbattxt(const std::string& text) = 0;
+    // Tells, where a screen reader hears it, that the shown batch text was written to `file`.
+    virtual void written(const QString& file) = 0;
 
 protected:
     ~choicehost() = default;

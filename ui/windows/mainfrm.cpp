@@ -168,6 +168,7 @@ const kelmora::document* mainfrm::opened() const
 void mainfrm::setbattxt(const std::string& text)
 {
     ui->battxt->setPlainText(fromcodepage(text));
+    ui->battxt->setAccessibleDescription({});
 }
 
 void mainfrm::openfile(const QString& path, const kelmora::document& file, std::vector<kelmora::unshownline> unshown)
@@ -198,6 +199,21 @@ void mainfrm::tellunshown()
         "These SET lines set a value the windows cannot show. A save writes the choices shown in their place, "
         "as each line says, and keeps every other line of the file:",
         lines);
+}
+
+void mainfrm::written(const QString& file)
+{
+    const QString news = "The batch file was written to " + file;
+    ui->battxt->setAccessibleDescription(news);
+    // Heard with the window's caption when it comes back; once, not each time it comes forward again.
+    setAccessibleDescription(news);
+}
+
+void mainfrm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        setAccessibleDescription({});
+    QWidget::changeEvent(event);
 }
 
 void mainfrm::Form_Load()
@@ -242,6 +258,7 @@ void mainfrm::Command3_Click()
 {
     setchoices(kelmora::cleared(choices()));
     ui->battxt->clear();
+    ui->battxt->setAccessibleDescription({});
 }
 
 void mainfrm::command1_Click()

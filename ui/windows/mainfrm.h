@@ -31,6 +31,7 @@ public:
     kelmora::tweakset choices() const override;
     const kelmora::document* opened() const override;
     void setbattxt(const std::string& text) override;
+    void written(const QString& file) override;
     // Shows `choices` in the controls, each gamma field and the refresh list
     // shown exactly while its box is checked.
     void setchoices(const kelmora::tweakset& choices);
@@ -40,6 +41,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     // Each member of the choices paired with the control that shows it.

@@ -82,6 +82,8 @@ void savefrm::Drive1_Change()
 
 void savefrm::Dir1_Change()
 {
+    // Heard on entering the folder list, and when a folder is opened there.
+    ui->Dir1->setAccessibleDescription("The batch file is saved in the open folder, " + nativefolder(ui->Dir1->path()));
     ui->File1->shownames(ui->Dir1->files());
     ui->Drive1->choosedrive(ui->Dir1->path());
 }
@@ -138,5 +140,6 @@ void savefrm::Command2_Click()
         showfailure(this, "Kelmora could not save the settings", fromcodepage(error.what()));
         return;
     }
+    host_.written(fromcodepage(kelmora::batpath(tocodepage(folder), tocodepage(name))));
     discard(this);
 }
