@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Walks every window of the real program with keys alone under Orca, as a blind
 user would, and checks what Orca said at each stop against the table below:
-what must be heard, and what must not (a focus move that did not happen).
+what must be heard, and what must not (a focus move that did not happen). Last,
+asks every text on screen for its text at each offset, which must answer at once.
 
 The program runs in a mount namespace of its own with a second drive (a memory
 disk on /mnt) holding its working folder, so the drive list has a drive to move
@@ -34,8 +35,7 @@ STOPS = [
     ("About opens", [], ["About Kelmora", "OK push button"], []),
     ("About's OK", ["Return"], ["Kelmora 0.98", "Red Gamma check box not checked"], []),
     ("Red Gamma ticked", ["space"], ["checked"], ["not checked"]),
-    # Read "1." after its name, one character short: Qt 6.4's QLineEdit reports empty attribute runs.
-    ("Red Gamma value", ["Tab"], ["Red Gamma value text", "1.2"], ["Red Gamma check box"]),
+    ("Red Gamma value", ["Tab"], ["Red Gamma value text", "1.2 selected"], ["1. selected", "Red Gamma check box"]),
     ("Green Gamma", ["Tab"], ["Green Gamma check box not checked"], []),
     ("Blue Gamma", ["Tab"], ["Blue Gamma check box not checked"], []),
     ("Set Gamma", ["Tab"], ["Set Gamma check box not checked"], []),
@@ -69,7 +69,7 @@ STOPS = [
     ("Save Settings", ["Tab"], ["Save Settings push button"], []),
     ("Save window opens", ["Return"], ["Save settings", "Files in the open folder", "List with 1 item"], []),
     ("A file picked", ["Down"], ["alpha.bat"], []),
-    ("File name", ["Tab"], ["File name text", "alpha.bat"], []),
+    ("File name", ["Tab"], ["File name text", "alpha.bat selected"], ["alpha.ba selected"]),
     ("Drive list", ["Tab"], ["combo box", "Drive, /mnt"], []),
     # The keyboard stays on the drive list while the folder list moves to the drive's folder.
     ("Another drive", ["Home"], [], ["Folders", "List with"]),
@@ -157,6 +157,29 @@ def application(pid):
     return None
 
 
+def hangs(app):
+    """The text fields and boxes on screen that do not answer at once when asked for their text at an offset, by
+    every kind of boundary, the very end included, as screen readers ask."""
+    hung = []
+    for window in app:
+        if window is None or not window.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        for field in texts_in(window):
+            text = field.queryText()
+            done = threading.Event()
+
+            def ask():
+                for offset in range(text.characterCount + 1):
+                    for boundary in range(7):
+                        text.getTextAtOffset(offset, boundary)
+                done.set()
+
+            threading.Thread(target=ask, daemon=True).start()
+            if not done.wait(5):
+                return hung + [field.name]
+    return hung
+
+
 def reason(app):
     """The reason the failure message gives, its last text."""
     for window in app:
@@ -213,6 +236,8 @@ def main():
                     enumerate(lines, 2) if line]
         if program.poll() is not None:
             failures.append(f"the program ended ({program.returncode}) during the walk")
+        elif hung := hangs(app):
+            failures.append(f"{hung} hang when asked for their text at an offset")
     finally:
         program.kill()
         program.wait()

@@ -3,6 +3,6 @@
 
 #include <QAccessibleInterface>
 
-// The accessibility factory that makes no interface of its own: meeting a drop-down list, it has the list's entry
-// told in the list's description from then on, since Qt 6.4 and Orca 43 between them leave the entry unsaid.
-QAccessibleInterface* accessiblelist(const QString& classname, QObject* object);
+// The accessibility factory of the mends: single-line text fields read whole and answering every question, and
+// drop-down lists whose entry is told in their description, which Qt 6.4 and Orca 43 between them leave unsaid.
+QAccessibleInterface* accessiblemends(const QString& classname, QObject* object);

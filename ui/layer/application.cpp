@@ -17,6 +17,6 @@ void setupapplication()
     QApplication::setFont(dialogfont());
     new keyrules(qApp);
     QAccessible::installFactory(accessiblepicture);
-    QAccessible::installFactory(accessiblelist);
+    QAccessible::installFactory(accessiblemends);
     QGuiApplication::setDesktopFileName(KELMORA_ID);
 }
