@@ -30,9 +30,9 @@ WORK = "/mnt/work"
 SAVED = WORK + "/sub/voodoo.bat"
 
 # Each stop: a name, the keys pressed, what must be heard and what must not. The texts are the program's, as
-# Orca says them; a list's or field's value follows its name and role.
+# Orca says them, in the words Orca 43 (Debian 12) and Orca 48 (Debian 13) share.
 STOPS = [
-    ("About opens", [], ["About Kelmora", "OK push button"], []),
+    ("About opens", [], ["About Kelmora", "OK button"], []),
     ("About's OK", ["Return"], ["Kelmora 0.98", "Red Gamma check box not checked"], []),
     ("Red Gamma ticked", ["space"], ["checked"], ["not checked"]),
     ("Red Gamma value", ["Tab"], ["Red Gamma value text", "1.2 selected"], ["1. selected", "Red Gamma check box"]),
@@ -41,53 +41,55 @@ STOPS = [
     ("Set Gamma", ["Tab"], ["Set Gamma check box not checked"], []),
     ("Video refresh rate", ["Tab"], ["Video refresh rate check box not checked"], []),
     ("Video refresh rate ticked", ["space"], ["checked"], ["not checked"]),
-    ("Refresh list", ["shift+Tab"], ["combo box", "Video refresh rate, 60Hz"], []),
-    # A list's new entry is not said as it changes (Qt 6.4 tells it by events Orca 43 passes over); Tab says it.
+    ("Refresh list", ["shift+Tab"], ["combo box", "60Hz", "Video refresh rate"], []),
+    # Under Qt 6.4 and Orca 43 a list's new entry is not said as it changes; Tab says it.
     ("Refresh list changed", ["Down"], [], ["check box"]),
     ("Back to the refresh box", ["Tab"], ["Video refresh rate check box checked"], []),
     ("Enable 24bpp", ["Tab"], ["Enable 24bpp check box not checked"], []),
     ("Spinning logo", ["Tab"], ["Spinning 3Dfx logo check box not checked"], []),
     ("Disable textures", ["Tab"], ["Disable textures check box not checked"], []),
-    ("Clock list", ["Tab"], ["Overklock the card combo box", "50 Mhz Normalt"], []),
+    ("Clock list", ["Tab"], ["Overklock the card", "combo box", "50 Mhz Normalt"], []),
     ("Clock list changed", ["Down"], [], ["check box"]),
-    ("Clock list again", ["shift+Tab", "Tab"], ["Overklock the card combo box", "51 Mhz"], []),
+    ("Clock list again", ["shift+Tab", "Tab"], ["Overklock the card", "combo box", "51 Mhz"], []),
     ("Fast memory", ["Tab"], ["Fast memory check box not checked"], []),
     ("Fast PCI read", ["Tab"], ["Fast PCI read check box not checked"], []),
-    ("Help button", ["Tab"], ["Help push button"], []),
-    ("Help opens", ["Return"], ["Help Kelmora", "Hints and stuff", "OK push button"], []),
-    ("Help's OK", ["Return"], ["Kelmora 0.98", "Help push button"], []),
-    ("About button", ["Tab"], ["About Kelmora push button"], []),
-    ("About opens again", ["Return"], ["About Kelmora", "OK push button"], []),
-    ("About's OK again", ["Return"], ["Kelmora 0.98", "About Kelmora push button"], []),
-    ("Quit button", ["Tab"], ["Quit push button"], []),
+    ("Help button", ["Tab"], ["Help button"], []),
+    ("Help opens", ["Return"], ["Help Kelmora", "Hints and stuff", "OK button"], []),
+    ("Help's OK", ["Return"], ["Kelmora 0.98", "Help button"], []),
+    ("About button", ["Tab"], ["About Kelmora button"], []),
+    ("About opens again", ["Return"], ["About Kelmora", "OK button"], []),
+    ("About's OK again", ["Return"], ["About Kelmora button"], []),
+    ("Quit button", ["Tab"], ["Quit button"], []),
     ("Blurry screen", ["Tab"], ["Blurry screen check box not checked"], []),
     ("Light effects", ["Tab"], ["Light effects check box not checked"], []),
     ("Disable VSync", ["Tab"], ["Disable VSync check box not checked"], []),
     ("3Dfx picture", ["Tab"], ["3Dfx logo image"], []),
-    ("Clear Settings", ["Tab"], ["Clear Settings push button"], []),
+    ("Clear Settings", ["Tab"], ["Clear Settings button"], []),
     ("Batch text, empty", ["Tab"], ["Batch file text read only text"], []),
-    ("Save Settings", ["Tab"], ["Save Settings push button"], []),
+    ("Save Settings", ["Tab"], ["Save Settings button"], []),
     ("Save window opens", ["Return"], ["Save settings", "Files in the open folder", "List with 1 item"], []),
     ("A file picked", ["Down"], ["alpha.bat"], []),
     ("File name", ["Tab"], ["File name text", "alpha.bat selected"], ["alpha.ba selected"]),
-    ("Drive list", ["Tab"], ["combo box", "Drive, /mnt"], []),
+    ("Drive list", ["Tab"], ["combo box", "/mnt", "Drive"], []),
     # The keyboard stays on the drive list while the folder list moves to the drive's folder.
     ("Another drive", ["Home"], [], ["Folders", "List with"]),
-    ("Folder list on the other drive", ["Tab"], ["Folders", "List with", "the open folder, /"], []),
-    ("Back to the drive list", ["shift+Tab"], ["combo box", "Drive, /"], []),
+    # The open folder is said on entry: Orca 43 reads the list's description, Orca 48 the open folder's row.
+    ("Folder list on the other drive", ["Tab"], ["Folders", "List with", "/"], []),
+    ("Back to the drive list", ["shift+Tab"], ["combo box", "/", "Drive"], []),
     ("The first drive again", ["End"], [], ["Folders", "List with"]),
-    ("Folder list", ["Tab"], ["Folders", "List with 4 items", "the open folder, /mnt/work."], []),
+    ("Folder list", ["Tab"], ["Folders", "List with 4 items", "work"], []),
     ("A folder highlighted", ["Down"], ["sub"], []),
     ("The folder opened", ["Return"], ["sub"], []),
-    ("Back to the file list", ["shift+Tab", "shift+Tab", "shift+Tab"], ["Files in the open folder", "list"], []),
+    ("Back to the file list", ["shift+Tab", "shift+Tab", "shift+Tab"], ["Files in the open folder"], []),
     ("File name again", ["Tab"], ["File name text"], []),
     ("No name", ["ctrl+a", "BackSpace"], [], []),
-    ("Cancel", ["Tab", "Tab", "Tab"], ["Cancel push button"], []),
-    ("Save", ["Tab"], ["Save push button", "WARNING!!! Files with the same name"], []),
-    ("Save refused", ["Return"], ["Kelmora could not save the settings", "REASON", "OK push button"], []),
-    ("The message closed", ["Return"], ["Save push button"], []),
+    ("Cancel", ["Tab", "Tab", "Tab"], ["Cancel button"], []),
+    ("Save", ["Tab"], ["Save button", "WARNING!!! Files with the same name"], []),
+    ("Save refused", ["Return"], ["Kelmora could not save the settings", "REASON", "OK button"], []),
+    ("The message closed", ["Return"], ["Save button"], []),
     ("Named again", ["shift+Tab"] * 4 + list("voodoo") + ["period"] + list("bat"), ["File name text"], []),
-    ("Saved", ["Tab"] * 4 + ["Return"], ["Kelmora 0.98", "written to " + SAVED, "Save Settings push button"], []),
+    # Orca 43 says the main window again, with where the file was written; Orca 48 goes to its button at once.
+    ("Saved", ["Tab"] * 4 + ["Return"], ["Save Settings button"], []),
     ("Batch text, written", ["shift+Tab"], ["Batch file text read only text", "written to " + SAVED], []),
 ]
 # Then each line of the file written, Down by Down.
@@ -95,12 +97,15 @@ STOPS = [
 
 class Orca:
     """Orca with its defaults, and what it said since the last look. Its debug log goes to a terminal, which
-    Python writes line by line; a file would be written in blocks, long after each utterance."""
+    Python writes line by line; a file would be written in blocks, long after each utterance. Orca refuses to
+    start while another Orca of the same user runs anywhere on the machine, so it runs among processes of its
+    own (a PID namespace), and all of them end with it."""
 
     def __init__(self):
         self.master, self.terminal = os.openpty()
         tty.setraw(self.terminal)
-        self.process = subprocess.Popen(["orca", "--debug-file", os.ttyname(self.terminal)],
+        alone = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+        self.process = subprocess.Popen(alone + ["orca", "--debug-file", os.ttyname(self.terminal)],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.log, self.seen, self.lock = "", 0, threading.Lock()
         threading.Thread(target=self.read, daemon=True).start()
@@ -119,7 +124,8 @@ class Orca:
                 self.log += data.decode("utf-8", errors="replace")
 
     def stop(self):
-        self.process.terminate()
+        # unshare passes no ending on to Orca; its own end takes Orca and the namespace with it.
+        self.process.kill()
         self.process.wait()
         os.close(self.terminal)
         os.close(self.master)
@@ -135,7 +141,9 @@ class Orca:
         while True:
             with self.lock:
                 text = self.log
-            said = [u for u, _ in UTTERANCE.findall(text[self.seen :]) if u.strip().lower() not in ECHOES]
+            # Orca 43 says "push button" where Orca 48 says "button".
+            said = [u.replace("push button", "button") for u, _ in UTTERANCE.findall(text[self.seen :])
+                if u.strip().lower() not in ECHOES]
             if len(text) != size:
                 quiet, size = time.monotonic(), len(text)
             whole = " ".join(said)

@@ -5,7 +5,6 @@
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -49,7 +48,7 @@ QStringList labels(QAccessibleInterface* control)
 // Everything a screen reader reads out for a control when it takes the focus:
 // its labels, its name and its description. A drop-down list's name on Linux is
 // always its current entry, by Qt's design, so its caption comes as its label
-// or leads its description there.
+// or its description there.
 QStringList heard(QAccessibleInterface* control)
 {
     QStringList texts = labels(control);
@@ -104,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, named,
         naming{"mainfrm", "redgtxt", QAccessible::EditableText, "Red Gamma value"},
         naming{"mainfrm", "greengtxt", QAccessible::EditableText, "Green Gamma value"},
         naming{"mainfrm", "bluegtxt", QAccessible::EditableText, "Blue Gamma value"},
-        naming{"mainfrm", "clockcmb", QAccessible::ComboBox, "Overklock the card 50 Mhz Normalt"},
-        naming{"mainfrm", "refreshcmb", QAccessible::ComboBox, "Video refresh rate, 60Hz"},
+        naming{"mainfrm", "clockcmb", QAccessible::ComboBox, "Overklock the card"},
+        naming{"mainfrm", "refreshcmb", QAccessible::ComboBox, "Video refresh rate"},
         naming{"mainfrm", "battxt", QAccessible::EditableText, "Batch file text"},
         // A picture box is a plain widget to Qt; a screen reader reads its name.
         naming{"mainfrm", "Picture1", QAccessible::Graphic, "3Dfx logo"},
@@ -171,16 +170,6 @@ TEST_F(accessibility, AboutAndHelpAreReadWithTheirTexts)
         }
         EXPECT_GT(from, 0) << name << " is read without its texts";
     }
-}
-
-// A drop-down list tells its entry after its caption, and the new one when it changes.
-TEST_F(accessibility, ListsTellTheirEntry)
-{
-    auto* clock = control<QComboBox>(main, "clockcmb");
-    ASSERT_NE(clock, nullptr);
-    QAccessibleInterface* list = accessible(clock);
-    clock->setCurrentIndex(1);
-    EXPECT_EQ(list->text(QAccessible::Description), clock->currentText());
 }
 
 // The folder list the drive list refills lacks the keyboard: no move of the

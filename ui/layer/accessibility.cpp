@@ -7,20 +7,21 @@
 
 namespace {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Qt 6.4 names a drop-down list after its entry on Linux, tells a change only by a name event and gives the list
 // no selection over AT-SPI; Orca 43 passes over a list's name events and finds no entry to say on Tab. The entry
-// goes into the description, which Orca reads after the caption and role. A caption set as the list's name leads
-// it, since that name is not heard. Qt 6.8 still names the list after its entry; where it also gives the
-// selection, the entry is heard once more, never missing.
+// goes into the description, which Orca reads after the caption and role, after the description the list has of
+// its own. Qt 6.8 with Orca 48 says the entry on Tab and on a change by itself, and would say it twice.
 void tellentry(QComboBox* list)
 {
-    const auto tell = [list] {
-        const QString caption = list->accessibleName();
-        list->setAccessibleDescription(caption.isEmpty() ? list->currentText() : caption + ", " + list->currentText());
+    const QString own = list->accessibleDescription();
+    const auto tell = [list, own] {
+        list->setAccessibleDescription(own.isEmpty() ? list->currentText() : own + ", " + list->currentText());
     };
     QObject::connect(list, &QComboBox::currentTextChanged, list, tell);
     tell();
 }
+#endif
 
 // A single-line text field as Qt 6.4's own interface tells it, but for two faults of that one, which is Qt's
 // private class and cannot be built on: its attribute runs are empty (start and end at the offset asked), from
@@ -115,6 +116,7 @@ QAccessibleInterface* accessiblemends(const QString& classname, QObject* object)
 {
     if (classname == QLatin1String(QLineEdit::staticMetaObject.className()))
         return new accessiblefield(static_cast<QLineEdit*>(object));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // Asked once for each list, when a screen reader first meets it. The description is set once this question
     // is answered, since setting it asks again.
     if (classname == QLatin1String(QComboBox::staticMetaObject.className())) {
@@ -122,5 +124,6 @@ QAccessibleInterface* accessiblemends(const QString& classname, QObject* object)
         QMetaObject::invokeMethod(
             list, [list] { tellentry(list); }, Qt::QueuedConnection);
     }
+#endif
     return nullptr;
 }
