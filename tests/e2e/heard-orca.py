@@ -19,6 +19,8 @@ import tty
 
 import pyatspi
 
+from atspitree import application, showing
+
 # Orca's log holds each utterance as SPEECH OUTPUT: 'text' followed by the voice; a text may run over lines.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{[^\n]*\})?$", re.S | re.M)
 # Key echoes, said for the key itself.
@@ -158,19 +160,12 @@ def press(key):
     subprocess.run(["xdotool", "key", key], check=True)
 
 
-def application(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
 def hangs(app):
     """The text fields and boxes on screen that do not answer at once when asked for their text at an offset, by
     every kind of boundary, the very end included, as screen readers ask."""
     hung = []
     for window in app:
-        if window is None or not window.getState().contains(pyatspi.STATE_SHOWING):
+        if window is None or not showing(window):
             continue
         for field in texts_in(window):
             text = field.queryText()
@@ -211,13 +206,7 @@ def main():
         stdin=subprocess.DEVNULL)
     failures, table = [], []
     try:
-        end = time.monotonic() + WAIT
-        app = None
-        while app is None and time.monotonic() < end and program.poll() is None:
-            time.sleep(0.1)
-            app = application(program.pid)
-        if app is None:
-            sys.exit("the program is not on the accessibility bus")
+        app = application(program.pid, lambda: program.poll() is None)
         stops = list(STOPS)
         at = 0
         while at < len(stops):
