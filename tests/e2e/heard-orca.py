@@ -57,7 +57,8 @@ STOPS = [
     ("Fast PCI read", ["Tab"], ["Fast PCI read check box not checked"], []),
     ("Help button", ["Tab"], ["Help button"], []),
     ("Help opens", ["Return"], ["Help Kelmora", "Hints and stuff", "OK button"], []),
-    ("Help's OK", ["Return"], ["Kelmora 0.98", "Help button"], []),
+    # Orca 43 says the main window again; Orca 48 now and then only the button that has the keyboard there.
+    ("Help's OK", ["Return"], ["Help button"], []),
     ("About button", ["Tab"], ["About Kelmora button"], []),
     ("About opens again", ["Return"], ["About Kelmora", "OK button"], []),
     ("About's OK again", ["Return"], ["About Kelmora button"], []),
