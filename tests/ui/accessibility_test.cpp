@@ -172,24 +172,21 @@ TEST_F(accessibility, AboutAndHelpAreReadWithTheirTexts)
     }
 }
 
-// The folder list the drive list refills lacks the keyboard: no move of the
-// keyboard to its entries is told, and taking the keyboard it is on the open folder.
+// The folder list the drive list refills lacks the keyboard: it gets no current
+// row, which Qt 6.4 would tell a screen reader as a move of the keyboard to it,
+// only the open folder marked; taking the keyboard, it is on the open folder.
 TEST_F(accessibility, RefillingTheFolderListMovesNoFocus)
 {
     QWidget* save = findwindow("savefrm");
     auto* folders = control<folderlist>(save, "Dir1");
     ASSERT_NE(folders, nullptr);
-    accessible(folders);
-    static QList<QObject*> focused;
-    focused.clear();
-    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-        if (event->type() == QAccessible::Focus)
-            focused << event->object();
-    });
     control(save, "Drive1")->setFocus();
     folders->setpath(QDir::rootPath());
-    QAccessible::installUpdateHandler(nullptr);
-    EXPECT_FALSE(focused.contains(folders));
+    ASSERT_TRUE(QTest::qWaitFor([folders] { return !folders->waiting(); }, 5000));
+    ASSERT_EQ(folders->path(), QDir::rootPath());
+    EXPECT_EQ(folders->currentItem(), nullptr);
+    ASSERT_EQ(folders->selectedItems().size(), 1);
+    EXPECT_EQ(folders->selectedItems().front()->data(Qt::UserRole).toString(), folders->path());
     folders->setFocus();
     ASSERT_NE(folders->currentItem(), nullptr);
     EXPECT_EQ(folders->currentItem()->data(Qt::UserRole).toString(), folders->path());
