@@ -30,12 +30,13 @@ std::string joined(const std::vector<std::string>& lines, std::string_view end)
 }
 
 // The file with the block put in at read.place: each of its lines ended, after
-// a line end for a line before it that has none.
-std::string insert(std::string_view bytes, const batchchoices& read, const std::string& block, std::string_view end)
+// a line end for a last line before it that has none.
+std::string insert(std::string_view bytes, const std::vector<textline>& lines, const batchchoices& read,
+    const std::string& block, std::string_view end)
 {
     const std::size_t at = read.place.at;
     std::string out(bytes.substr(0, at));
-    if (at > 0 && bytes[at - 1] != '\n')
+    if (!lines.empty() && at == lines.back().next && !lines.back().ended())
         out += end;
     if (read.place.header)
         out += std::string("[autoexec]") + std::string(end);
@@ -61,7 +62,7 @@ std::string batdocument(const document& file, const tweakset& choices)
     const std::string_view end = lineend(bytes, lines);
     const std::string block = joined(batlines(choices), end);
     if (read.own.empty())
-        return insert(bytes, read, block, end);
+        return insert(bytes, lines, read, block, end);
     const textline& first = read.own.front().line;
     std::string out(bytes.substr(0, first.begin));
     out += block;

@@ -147,7 +147,8 @@ bool isdosbox(std::string_view bytes, const std::vector<textline>& lines)
 {
     for (const textline& line : lines) {
         const std::string_view text = skipblanks(textof(bytes, line));
-        if (text.empty() || text.front() == '#')
+        // DOSBox takes lines that begin with ";" as comments too.
+        if (text.empty() || text.front() == '#' || text.front() == ';')
             continue;
         return sectionname(text).has_value();
     }
@@ -175,7 +176,7 @@ void readbatch(std::string_view bytes, const std::vector<textline>& lines, batch
         if (std::optional<ownline> own = readline(textof(bytes, line), line, read.choices))
             read.own.push_back(*own);
     }
-    read.place.at = blockstart(bytes, lines, 0);
+    read.place.at = blockstart(bytes, lines, textstart(bytes));
 }
 
 void readdosbox(std::string_view bytes, const std::vector<textline>& lines, batchchoices& read)

@@ -50,7 +50,7 @@ struct batchchoices {
 // What the file does not set stays at the start state; every other line is the
 // user's own and sets nothing.
 //
-// A file whose first line that is neither blank nor a # comment is a [section]
+// A file whose first line that is neither blank nor a # or ; comment is a [section]
 // header is a DOSBox configuration: only the lines of its [autoexec] section
 // (the header in any case, up to the next header; every such section, as
 // DOSBox joins them) are read, since DOSBox runs them as its AUTOEXEC.BAT.

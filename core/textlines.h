@@ -18,8 +18,12 @@ struct textline {
 
 // The lines of `bytes` up to its first Ctrl-Z, which ends a batch file for DOS:
 // each ends in LF or CR LF, the last perhaps in neither. A CR alone stays in
-// its line. An empty text has no lines.
+// its line. An empty text has no lines. The first line begins at textstart.
 std::vector<textline> textlines(std::string_view bytes);
+
+// Where the first line's text begins: after a UTF-8 byte order mark, which an
+// editor on Windows may put first and which is no text of the line.
+std::size_t textstart(std::string_view bytes);
 
 // The text of `bytes` that DOS reads: all of it up to its first Ctrl-Z.
 std::string_view dostext(std::string_view bytes);
