@@ -10,12 +10,12 @@ namespace kelmora {
 
 namespace {
 
-// How the file's first line ends; CR LF, as DOS writes, when it has no line end.
+// How the file's first line ends, CR LF or LF; CR LF, as DOS writes, when it has no line end.
 std::string_view lineend(std::string_view bytes, const std::vector<textline>& lines)
 {
-    if (lines.empty() || !lines.front().ended())
+    if (lines.empty() || !lines.front().ended() || bytes[lines.front().end] == '\r')
         return "\r\n";
-    return bytes.substr(lines.front().end, lines.front().next - lines.front().end);
+    return "\n";
 }
 
 std::string joined(const std::vector<std::string>& lines, std::string_view end)

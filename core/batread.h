@@ -37,8 +37,8 @@ struct batchchoices {
 // The choices a batch file sets, read as DOS's SET reads its lines: the command
 // word in any case, the variable's name up to the first "=" (upper-cased, as
 // DOS does), its value everything after it, unchanged, blanks and all. Lines end
-// in CR LF or LF; a Ctrl-Z ends the file, as it ends a batch file for DOS; empty
-// lines pass. Each variable Kelmora writes sets its box and value; a later SET
+// as textlines reads them, in LF or CR LF; a Ctrl-Z ends the file, as it ends a
+// batch file for DOS; empty lines pass. Each variable Kelmora writes sets its box and value; a later SET
 // of the same name wins.
 //
 // A SET of one of Kelmora's variables whose value the windows cannot show

@@ -22,7 +22,9 @@ std::vector<textline> textlines(std::string_view bytes)
         const std::size_t feed = text.find('\n', begin);
         textline line{static_cast<int>(lines.size()) + 1, begin, text.size(), text.size()};
         if (feed != std::string_view::npos) {
-            line.end = feed > begin && text[feed - 1] == '\r' ? feed - 1 : feed;
+            line.end = feed;
+            while (line.end > begin && text[line.end - 1] == '\r')
+                --line.end;
             line.next = feed + 1;
         }
         lines.push_back(line);

@@ -90,14 +90,15 @@ TEST(GammaRule, TheReaderAgreesWithTheFieldOnEveryCharacter)
 {
     int compared = 0;
     for (char32_t c = 0; c <= 0xffff; ++c) {
-        // A line end or Ctrl-Z ends the line or the file before the value is read.
+        // A line feed or Ctrl-Z ends the line or the file before the value is read; the digit after the
+        // character keeps a CR in the value, where CRs before the line feed would end the line.
         if ((c >= 0xd800 && c <= 0xdfff) || c == '\n' || c == 0x1a)
             continue;
         const std::optional<std::string> bytes = tosystem(std::u16string(u"1") + static_cast<char16_t>(c));
         if (!bytes)
             continue;
         ++compared;
-        const batchchoices read = batread("SET SST_GAMMA=" + *bytes + "\r\n");
+        const batchchoices read = batread("SET SST_GAMMA=" + *bytes + "0\r\n");
         ASSERT_EQ(read.own.size(), 1u) << "U+" << std::hex << static_cast<unsigned>(c);
         ASSERT_EQ(read.own.front().shown, !gammarefuses(c)) << "U+" << std::hex << static_cast<unsigned>(c);
         ASSERT_EQ(gammaallows(*bytes), !gammarefuses(c)) << "U+" << std::hex << static_cast<unsigned>(c);

@@ -122,7 +122,8 @@ TEST_F(gammaentry, TheFieldAndTheReaderAgreeOnEveryCharacter)
     click(control(main, "gchk"));
     auto* field = control<QLineEdit>(main, "gtxt");
     for (char16_t c = 0; c < 0xffff; ++c) {
-        // A line feed or Ctrl-Z ends the line or the file before the value is read.
+        // A line feed or Ctrl-Z ends the line or the file before the value is read; the digit after the
+        // character keeps a CR in the value, where CRs before the line feed would end the line.
         if (QChar(c).isSurrogate() || c == '\n' || c == 0x1a)
             continue;
         const QString typed = "1" + QString(QChar(c));
@@ -131,7 +132,7 @@ TEST_F(gammaentry, TheFieldAndTheReaderAgreeOnEveryCharacter)
         const bool taken = field->text() == typed;
         const std::optional<std::string> bytes = exactcodepage(typed);
         ASSERT_TRUE(bytes || !taken) << "U+" << std::hex << unsigned(c);
-        const bool read = bytes && kelmora::batread("SET SST_GAMMA=" + *bytes + "\r\n").own.front().shown;
+        const bool read = bytes && kelmora::batread("SET SST_GAMMA=" + *bytes + "0\r\n").own.front().shown;
         ASSERT_EQ(taken, read) << "U+" << std::hex << unsigned(c);
     }
 }
