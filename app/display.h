@@ -1,5 +1,5 @@
 // Kelmora: whether the windows can reach a display, checked before the toolkit starts.
-// The build picks one source file per system (ui/CMakeLists.txt).
+// The build picks one source file per system (app/CMakeLists.txt).
 #pragma once
 
 // Whether the windows can be shown here; when they cannot, the user has been told why
