@@ -343,7 +343,7 @@ protected:
         mountedvolumes::SetUp();
         ASSERT_TRUE(volume.mounted()) << volume.why();
     }
-    failuremessage* waitformessage(QWidget* window, int count = 1)
+    failuremessage* awaitmessage(QWidget* window, int count = 1)
     {
         if (!QTest::qWaitFor([&] { return window->findChildren<failuremessage*>().size() >= count; }, 10000))
             return nullptr;
@@ -365,7 +365,7 @@ TEST_HERE(hungshare, AsTheWorkingFolder, need::tmpfs)
     auto* drives = save.findChild<drivelist*>("Drive1");
     EXPECT_TRUE(folders->waiting());
 
-    failuremessage* message = waitformessage(&save);
+    failuremessage* message = awaitmessage(&save);
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(volume.hung()) << "the window waited for the share";
     EXPECT_TRUE(message->text().contains("Kelmora cannot open the working folder " + root(share)))
@@ -396,7 +396,7 @@ TEST_HERE(hungshare, OpenedInTheFolderList, need::tmpfs)
     EXPECT_TRUE(volume.hung()) << "the window waited for the share";
     EXPECT_EQ(folders->path(), root(scratch.path()));
 
-    failuremessage* message = waitformessage(&save);
+    failuremessage* message = awaitmessage(&save);
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->text().contains("Kelmora cannot open " + root(share))) << message->text().toStdString();
     EXPECT_TRUE(message->text().contains("it does not answer")) << message->text().toStdString();
