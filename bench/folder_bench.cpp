@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "testsupport.h"
 #include "ui/controls/filelist.h"
 #include "ui/controls/folderlist.h"
+#include "ui/platform/nativepath.h"
 
 namespace fs = std::filesystem;
 
@@ -40,11 +40,6 @@ const fs::path& folderof(int files)
     return made[files] = folder;
 }
 
-QString qtpath(const fs::path& folder)
-{
-    return QString::fromStdString(folder.string());
-}
-
 // The two lists as the Save window places and wires them.
 struct savelists {
     savelists()
@@ -58,7 +53,7 @@ struct savelists {
     // Opens `folder` and paints both lists, as the user would see them.
     void open(const fs::path& folder)
     {
-        folders->setpath(qtpath(folder));
+        folders->setpath(qtform(folder));
         // A big folder is read away from the window: it shows once it has answered.
         while (folders->waiting())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

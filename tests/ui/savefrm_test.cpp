@@ -41,16 +41,10 @@ namespace {
 
 const std::string startbytes = "\r\nSET SST_GRXCLK=50\r\n";
 
-// A folder in the folder list's form.
-QString qtpath(const fs::path& path)
-{
-    return QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string()));
-}
-
 // A folder as the user is shown it.
 QString native(const fs::path& path)
 {
-    return nativefolder(qtpath(path));
+    return nativefolder(qtform(path));
 }
 
 // The one message on `window`, checked to show its whole text: a long path
@@ -163,7 +157,7 @@ public:
 TEST_F(savealone, OpensOnTheWorkingFolder)
 {
     EXPECT_EQ(filenamn()->text(), "voodoo.bat");
-    EXPECT_EQ(Dir1()->path(), qtpath(working.path()));
+    EXPECT_EQ(Dir1()->path(), qtform(working.path()));
     EXPECT_EQ(Dir1()->item(0)->text(), nativefolder(QDir::rootPath()));
     // The drive chosen holds the working folder: of the drives listed, the deepest it lies under.
     const QString chosen = Drive1()->currentData().toString();
@@ -235,7 +229,7 @@ TEST_F(savealone, OpeningAFolderMovesTheFileListAndTheSave)
     reopen();
 
     openfolder("games");
-    EXPECT_EQ(Dir1()->path(), qtpath(working.path() / "games"));
+    EXPECT_EQ(Dir1()->path(), qtform(working.path() / "games"));
     EXPECT_EQ(texts(File1()), QStringList({"glide.bat"}));
     EXPECT_EQ(texts(Dir1()).last(), "quake");
     pressave();
@@ -248,8 +242,8 @@ TEST_F(savealone, OpeningAnAncestorGoesUp)
 {
     fs::create_directory(working.path() / "games");
     Dir1()->setpath(native(working.path() / "games"));
-    openfolder(qtpath(working.path().filename()));
-    EXPECT_EQ(Dir1()->path(), qtpath(working.path()));
+    openfolder(qtform(working.path().filename()));
+    EXPECT_EQ(Dir1()->path(), qtform(working.path()));
 }
 
 TEST_F(savealone, CancelWritesNothing)
@@ -273,7 +267,7 @@ TEST_HERE(savealone, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing,
     tmpfsmount mounted(drive.string(), "64k");
     ASSERT_TRUE(mounted.mounted()) << mounted.why();
     scratchfolder::write(drive / "on-drive.bat", "x");
-    ASSERT_TRUE(QDir::setCurrent(qtpath(drive)));
+    ASSERT_TRUE(QDir::setCurrent(qtform(drive)));
     reopen();
     const int working = Drive1()->currentIndex();
     EXPECT_EQ(Drive1()->currentData().toString(), native(drive));
@@ -285,7 +279,7 @@ TEST_HERE(savealone, ChoosingADriveMovesBothListsAndAnUnreadableOneMovesNothing,
     EXPECT_EQ(texts(File1()), QDir(QDir::rootPath()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
 
     // The drive goes away while the list still offers it.
-    ASSERT_TRUE(QDir::setCurrent(qtpath(this->working.path())));
+    ASSERT_TRUE(QDir::setCurrent(qtform(this->working.path())));
     mounted.unmount();
     fs::remove(drive);
     Drive1()->setCurrentIndex(working);
@@ -321,7 +315,7 @@ TEST_HERE(savealone, APickedDriveOpensTheFolderTheSystemKeepsForIt, need::drivef
     listed.sort();
     EXPECT_TRUE(listed == QDir(kept).entryList(QDir::Files, QDir::Name));
     Drive1()->setCurrentIndex(working);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Dir1()->path() == qtpath(this->working.path()); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Dir1()->path() == qtform(this->working.path()); }));
 }
 
 TEST_F(savealone, PickingTheChosenDriveAgainKeepsTheOpenFolder)
@@ -335,7 +329,7 @@ TEST_F(savealone, PickingTheChosenDriveAgainKeepsTheOpenFolder)
     QTest::mouseClick(drives->viewport(), Qt::LeftButton, {}, drives->visualRect(chosen).center());
     settle();
     EXPECT_FALSE(drives->isVisible());
-    EXPECT_EQ(Dir1()->path(), qtpath(working.path() / "games"));
+    EXPECT_EQ(Dir1()->path(), qtform(working.path() / "games"));
 }
 
 // The lists start at the drive's root, and Save goes there, not to a folder
@@ -347,7 +341,7 @@ TEST_HERE(savealone, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens, ne
              std::pair{Qt::Key_Enter, Qt::KeypadModifier}, std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         fs::create_directory(working.path() / "gone");
-        ASSERT_TRUE(QDir::setCurrent(qtpath(working.path() / "gone")));
+        ASSERT_TRUE(QDir::setCurrent(qtform(working.path() / "gone")));
         fs::remove(working.path() / "gone");
         reopen();
         settle();
@@ -365,7 +359,7 @@ TEST_HERE(savealone, VanishedWorkingFolderIsToldOverTheWindowAndTheRootOpens, ne
         EXPECT_TRUE(save->isVisible());
         EXPECT_EQ(nativefolder(Dir1()->path()), Drive1()->currentData().toString());
         EXPECT_EQ(Dir1()->path(), QDir::rootPath());
-        ASSERT_TRUE(QDir::setCurrent(qtpath(working.path())));
+        ASSERT_TRUE(QDir::setCurrent(qtform(working.path())));
     }
 }
 
@@ -388,14 +382,14 @@ TEST_HERE(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto, need::fold
     fs::permissions(closed, fs::perms::owner_write | fs::perms::owner_exec);
     {
         const ordinaryuser user;
-        ASSERT_TRUE(QDir::setCurrent(qtpath(closed)));
+        ASSERT_TRUE(QDir::setCurrent(qtform(closed)));
         reopen();
         settle();
         failuremessage* message = onemessage(save);
         ASSERT_NE(message, nullptr);
         EXPECT_TRUE(message->text().contains("cannot list")) << message->text().toStdString();
         EXPECT_TRUE(message->text().contains(native(closed))) << message->text().toStdString();
-        EXPECT_EQ(Dir1()->path(), qtpath(closed));
+        EXPECT_EQ(Dir1()->path(), qtform(closed));
         EXPECT_EQ(texts(Dir1()).last(), QString::fromStdString(closed.filename().string()));
         EXPECT_EQ(File1()->count(), 0);
         EXPECT_EQ(Drive1()->currentData().toString(), native(drive));
@@ -679,7 +673,7 @@ TEST_F(saveroad, CancelKeepsTheBatchTextAndTheNextVisitStartsAfresh)
     click(control(main, "Command2"));
     QWidget* save = findwindow("savefrm");
     ASSERT_NE(save, nullptr);
-    control<folderlist>(save, "Dir1")->setpath(qtpath(working.path() / "games"));
+    control<folderlist>(save, "Dir1")->setpath(qtform(working.path() / "games"));
     control<QLineEdit>(save, "filenamn")->setText("other.bat");
     click(control(save, "command1"));
     settle();
@@ -690,7 +684,7 @@ TEST_F(saveroad, CancelKeepsTheBatchTextAndTheNextVisitStartsAfresh)
     save = findwindow("savefrm");
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(control<QLineEdit>(save, "filenamn")->text(), "voodoo.bat");
-    EXPECT_EQ(control<folderlist>(save, "Dir1")->path(), qtpath(working.path()));
+    EXPECT_EQ(control<folderlist>(save, "Dir1")->path(), qtform(working.path()));
 }
 
 TEST_F(saveroad, ChoicesSurviveTheRoadAndReachTheFile)

@@ -18,6 +18,7 @@
 #include "ui/controls/fieldguard.h"
 #include "ui/controls/folderlist.h"
 #include "ui/layer/linesmessage.h"
+#include "ui/platform/nativepath.h"
 #include "ui/platform/systemtext.h"
 #include "ui/windows/choicehost.h"
 #include "workingfolder.h"
@@ -38,13 +39,8 @@ protected:
         tweakset choices = opened.read.choices;
         choices.vsyncchk = true;
         std::vector<kelmora::unshownline> unshown = kelmora::unshown(opened, choices);
-        windows->startfrom(choices, qtpath(file), std::move(opened), std::move(unshown));
+        windows->startfrom(choices, qtform(file), std::move(opened), std::move(unshown));
         return startintomain();
-    }
-
-    static QString qtpath(const std::filesystem::path& path)
-    {
-        return QDir::fromNativeSeparators(QString::fromStdU16String(path.u16string()));
     }
 
     workingfolder working;
@@ -69,7 +65,7 @@ TEST_F(startfile, SaveWritesTheFileBackWithTheChoicesShown)
     click(control(main, "Command2"));
     QWidget* save = findwindow("savefrm");
     ASSERT_TRUE(hascontrols(save, {"filenamn", "Dir1", "Command2"}));
-    EXPECT_EQ(control<folderlist>(save, "Dir1")->path(), qtpath(games));
+    EXPECT_EQ(control<folderlist>(save, "Dir1")->path(), qtform(games));
     EXPECT_EQ(control<QLineEdit>(save, "filenamn")->text(), "quake.bat");
     click(control(save, "Command2"));
     settle();
@@ -107,7 +103,7 @@ TEST_F(startfile, NamesTheLinesNotShownOnceWhenTheMainWindowOpens)
     ASSERT_EQ(messages.size(), 1);
     const QString text = messages.front()->text();
     EXPECT_TRUE(messages.front()->isVisible());
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(qtpath(file)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(qtform(file)))) << text.toStdString();
     EXPECT_TRUE(text.contains("line 3: SET SST_GRXCLK=54: writes SET SST_GRXCLK=50")) << text.toStdString();
     // The option over the file is what a save writes.
     EXPECT_TRUE(text.contains("line 4: SET SST_VSYNC=1: writes SET SST_VSYNC=0")) << text.toStdString();
