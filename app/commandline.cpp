@@ -53,6 +53,16 @@ QString valuesof(std::span<const kelmora::option> table)
     return values.join(' ');
 }
 
+// What the clock list says of its entries: the first is the card's own, and the list warns above the last one it
+// does not mark.
+QString clockwarning()
+{
+    const auto unmarked = std::find_if(kelmora::clocktab.rbegin(), kelmora::clocktab.rend(),
+        [](const kelmora::option& row) { return !row.text.ends_with("Warning"); });
+    return QString("%1 is the card's own, above %2 the list warns")
+        .arg(latin1(kelmora::clocktab.front().value), latin1(unmarked->value));
+}
+
 // The entry of `table` a typed value names; nothing for any other value.
 std::optional<int> entryof(std::span<const kelmora::option> table, const QString& value)
 {
@@ -109,9 +119,8 @@ struct options {
         "Save the batch file to PATH with the same writer and rules as the Save window; no window.", "PATH"};
     std::vector<QCommandLineOption> ticks;
     QCommandLineOption clock{"clock",
-        helpline("Run the graphics clock at MHZ, one of " + valuesof(kelmora::clocktab)
-                + "; 50 is the card's own, above 57 the list warns",
-            "list", "Overklock the card", setline(&tweakset::clockcmb, "MHZ")),
+        helpline("Run the graphics clock at MHZ, one of " + valuesof(kelmora::clocktab) + "; " + clockwarning(), "list",
+            "Overklock the card", setline(&tweakset::clockcmb, "MHZ")),
         "MHZ"};
     std::vector<QCommandLineOption> gammavalues;
     QCommandLineOption refresh{"refresh",
