@@ -4,20 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <filesystem>
 #include <string>
 
 #include <windows.h>
 
 #include "ui/platform/nativepath.h"
-
-namespace {
-
-std::wstring native(const QString& path)
-{
-    return QDir::toNativeSeparators(path).toStdWString();
-}
-
-} // namespace
 
 QList<mountentry> mounttable()
 {
@@ -52,7 +44,7 @@ QString currentfolderon(const QString& root)
 {
     // "D:" alone names the folder the system keeps as current on drive D; finding it asks
     // nothing of the drive.
-    const std::wstring drive = native(root.left(2));
+    const std::filesystem::path drive = *systempath(root.left(2));
     std::wstring folder(MAX_PATH, L'\0');
     DWORD length = GetFullPathNameW(drive.c_str(), static_cast<DWORD>(folder.size()), folder.data(), nullptr);
     if (length > folder.size()) {
@@ -62,7 +54,7 @@ QString currentfolderon(const QString& root)
     if (length == 0 || length > folder.size())
         return root;
     folder.resize(length);
-    return QDir::fromNativeSeparators(QString::fromStdWString(folder));
+    return qtform(folder);
 }
 
 QString drivefailure(const QString& root, const QString& folder)
@@ -70,7 +62,7 @@ QString drivefailure(const QString& root, const QString& folder)
     // A drive without its medium (an empty floppy drive or card reader) is not ready, told
     // here rather than in the system's own box asking for a disk.
     SetThreadErrorMode(SEM_FAILCRITICALERRORS, nullptr);
-    if (!GetVolumeInformationW(native(root).c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+    if (!GetVolumeInformationW(systempath(root)->c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0)) {
         const DWORD error = GetLastError();
         if (error == ERROR_NOT_READY || error == ERROR_NO_MEDIA_IN_DRIVE)
             return "there is no disk in the drive";
