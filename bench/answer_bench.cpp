@@ -20,6 +20,7 @@
 #include "ui/controls/drivelist.h"
 #include "ui/controls/folderlist.h"
 #include "ui/layer/failuremessage.h"
+#include "ui/platform/nativepath.h"
 #include "ui/windows/choicehost.h"
 #include "ui/windows/savefrm.h"
 
@@ -62,16 +63,16 @@ double longestwait(Steps steps)
 // the drive that holds it.
 double saveroad(const fs::path& working, const fs::path& opened)
 {
-    QDir::setCurrent(QString::fromStdString(working.string()));
+    QDir::setCurrent(qtform(working));
     return longestwait([&](auto spin) {
         nohost host;
         savefrm save(host);
         save.show();
         spin(3500);
-        save.findChild<folderlist*>("Dir1")->setpath(QString::fromStdString(opened.string()));
+        save.findChild<folderlist*>("Dir1")->setpath(qtform(opened));
         spin(3500);
         auto* drives = save.findChild<drivelist*>("Drive1");
-        drives->setCurrentIndex(drives->findData(QString::fromStdString(opened.string())));
+        drives->setCurrentIndex(drives->findData(qtform(opened)));
         spin(3500);
         for (failuremessage* message : save.findChildren<failuremessage*>())
             message->accept();
@@ -99,7 +100,7 @@ void HungShare(benchmark::State& state)
         state.counters["longest_ms"] = hungms;
         state.counters["x_tenth"] = hungms / 100;
         state.counters["x_answering"] = answeringms > 0 ? hungms / answeringms : 0;
-        QDir::setCurrent(QString::fromStdString(answering.path().string()));
+        QDir::setCurrent(qtform(answering.path()));
     }
 }
 BENCHMARK(HungShare)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

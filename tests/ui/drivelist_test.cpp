@@ -19,6 +19,7 @@
 #include "ui/controls/drivelist.h"
 #include "ui/controls/folderlist.h"
 #include "ui/layer/failuremessage.h"
+#include "ui/platform/nativepath.h"
 #include "ui/windows/choicehost.h"
 #include "ui/windows/savefrm.h"
 #include "uitest.h"
@@ -33,11 +34,6 @@ QStringList roots(const drivelist& drives)
     for (int row = 0; row < drives.count(); ++row)
         found << drives.itemData(row).toString();
     return found;
-}
-
-QString root(const fs::path& mountpoint)
-{
-    return QString::fromStdString(mountpoint.string());
 }
 
 // The Save window needs choices only to save, which these tests never do.
@@ -72,7 +68,7 @@ protected:
     }
 
     void SetUp() override { ASSERT_TRUE(why_.empty()) << why_; }
-    void TearDown() override { QDir::setCurrent(QString::fromStdString(started.string())); }
+    void TearDown() override { QDir::setCurrent(qtform(started)); }
 
     // Mounts a small tmpfs on `mountpoint`, made first; unmounted when the test ends.
     void mounttmpfs(const fs::path& mountpoint)
@@ -131,7 +127,7 @@ TEST_P(drivesat, AMountedVolume)
     else
         mountdisk(mountpoint);
     const drivelist drives;
-    EXPECT_EQ(roots(drives).contains(root(mountpoint)), GetParam().offered) << roots(drives).join(' ').toStdString();
+    EXPECT_EQ(roots(drives).contains(qtform(mountpoint)), GetParam().offered) << roots(drives).join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(places, drivesat,
@@ -149,8 +145,8 @@ TEST_HERE(mountedvolumes, ADiskElsewhereIsOfferedButTmpfsIsNot, need::tmpfs)
     mountdisk(scratch.path() / "games");
     mounttmpfs(scratch.path() / "ram");
     const QStringList offered = roots(drivelist());
-    EXPECT_TRUE(offered.contains(root(scratch.path() / "games")));
-    EXPECT_FALSE(offered.contains(root(scratch.path() / "ram")));
+    EXPECT_TRUE(offered.contains(qtform(scratch.path() / "games")));
+    EXPECT_FALSE(offered.contains(qtform(scratch.path() / "ram")));
 }
 
 TEST_HERE(mountedvolumes, TheSystemsOwnMountsAreNotOffered, need::tmpfs)
@@ -169,7 +165,7 @@ TEST_HERE(mountedvolumes, AFileBoundOverAFileIsNotOffered, need::tmpfs)
     scratchfolder::write(hosts, "");
     const bindmount file(scratch.path() / "hosts", hosts);
     ASSERT_TRUE(file.mounted()) << file.why();
-    EXPECT_FALSE(roots(drivelist()).contains(root(hosts)));
+    EXPECT_FALSE(roots(drivelist()).contains(qtform(hosts)));
 }
 
 // Even on a drive of a kind never offered, the working folder's drive is there, and chosen.
@@ -178,10 +174,10 @@ TEST_HERE(mountedvolumes, TheWorkingFoldersDriveIsListedAndChosenWhateverItsKind
     const fs::path ram = scratch.path() / "ram";
     mounttmpfs(ram);
     fs::create_directory(ram / "games");
-    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString((ram / "games").string())));
+    ASSERT_TRUE(QDir::setCurrent(qtform(ram / "games")));
     const drivelist drives;
-    EXPECT_EQ(drives.drive(), root(ram));
-    EXPECT_EQ(drives.drivefolder(), QString::fromStdString((ram / "games").string()));
+    EXPECT_EQ(drives.drive(), qtform(ram));
+    EXPECT_EQ(drives.drivefolder(), qtform(ram / "games"));
 }
 
 TEST_HERE(mountedvolumes, TheRootComesFirstThenTheMediaByPath, need::tmpfs)
@@ -226,7 +222,7 @@ TEST_P(deadvolume, SaveSettingsGoesOnAndPickingItSaysSo)
     auto* drives = save.findChild<drivelist*>("Drive1");
     auto* folders = save.findChild<folderlist*>("Dir1");
     EXPECT_EQ(volume.hung(), !GetParam().daemongone) << "the window waited for the volume";
-    const int dead = drives->findData(root(share));
+    const int dead = drives->findData(qtform(share));
     ASSERT_GE(dead, 0) << roots(*drives).join(' ').toStdString();
     const int shown = drives->currentIndex();
     const QString folder = folders->path();
@@ -235,7 +231,7 @@ TEST_P(deadvolume, SaveSettingsGoesOnAndPickingItSaysSo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !save.findChildren<failuremessage*>().isEmpty(); }));
     EXPECT_EQ(volume.hung(), !GetParam().daemongone) << "the window waited for the volume";
     failuremessage* message = save.findChild<failuremessage*>();
-    EXPECT_TRUE(message->text().contains("cannot read the drive " + root(share))) << message->text().toStdString();
+    EXPECT_TRUE(message->text().contains("cannot read the drive " + qtform(share))) << message->text().toStdString();
     EXPECT_TRUE(message->text().contains(QString::fromStdString(GetParam().reason))) << message->text().toStdString();
     EXPECT_EQ(drives->currentIndex(), shown);
     EXPECT_EQ(folders->path(), folder);
@@ -268,7 +264,7 @@ TEST_HERE(mountedvolumes, TheKernelsFileSystemsAreNeverOffered, need::tmpfs)
     }
     const QStringList offered = roots(drivelist());
     for (auto at = made.rbegin(); at != made.rend(); ++at) {
-        EXPECT_FALSE(offered.contains(root(*at))) << at->string();
+        EXPECT_FALSE(offered.contains(qtform(*at))) << at->string();
         umount2(at->c_str(), MNT_DETACH);
     }
 }
@@ -325,11 +321,11 @@ TEST_HERE(mountedvolumes, AFilesDriveIsListedAndChosenWhateverItsKind, need::tmp
     mounttmpfs(ram);
     scratchfolder::write(ram / "voodoo.bat", "\r\nSET SST_GRXCLK=50\r\n");
     nohost host;
-    savefrm save(host, root(ram / "voodoo.bat"));
+    savefrm save(host, qtform(ram / "voodoo.bat"));
     auto* drives = save.findChild<drivelist*>("Drive1");
     ASSERT_NE(drives, nullptr);
-    EXPECT_EQ(drives->drive(), root(ram));
-    EXPECT_EQ(save.findChild<folderlist*>("Dir1")->path(), root(ram));
+    EXPECT_EQ(drives->drive(), qtform(ram));
+    EXPECT_EQ(save.findChild<folderlist*>("Dir1")->path(), qtform(ram));
 }
 
 // A share that never answers, as the working folder and opened in the folder list: the
@@ -368,18 +364,18 @@ TEST_HERE(hungshare, AsTheWorkingFolder, need::tmpfs)
     failuremessage* message = awaitmessage(&save);
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(volume.hung()) << "the window waited for the share";
-    EXPECT_TRUE(message->text().contains("Kelmora cannot open the working folder " + root(share)))
+    EXPECT_TRUE(message->text().contains("Kelmora cannot open the working folder " + qtform(share)))
         << message->text().toStdString();
     EXPECT_TRUE(message->text().contains("it does not answer")) << message->text().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return folders->path() == "/"; }));
     EXPECT_EQ(drives->drive(), "/");
 
     // Not asked again: told at once.
-    folders->setpath(root(share));
+    folders->setpath(qtform(share));
     EXPECT_EQ(save.findChildren<failuremessage*>().size(), 2);
     EXPECT_TRUE(save.findChildren<failuremessage*>().back()->text().contains("did not answer before"));
     EXPECT_EQ(folders->path(), "/");
-    drives->setCurrentIndex(drives->findData(root(share)));
+    drives->setCurrentIndex(drives->findData(qtform(share)));
     EXPECT_EQ(save.findChildren<failuremessage*>().size(), 3);
     EXPECT_EQ(drives->drive(), "/");
     EXPECT_TRUE(volume.hung()) << "the window waited for the share";
@@ -391,17 +387,17 @@ TEST_HERE(hungshare, OpenedInTheFolderList, need::tmpfs)
     savefrm save(host);
     save.show();
     auto* folders = save.findChild<folderlist*>("Dir1");
-    ASSERT_EQ(folders->path(), root(scratch.path()));
-    folders->setpath(root(share));
+    ASSERT_EQ(folders->path(), qtform(scratch.path()));
+    folders->setpath(qtform(share));
     EXPECT_TRUE(volume.hung()) << "the window waited for the share";
-    EXPECT_EQ(folders->path(), root(scratch.path()));
+    EXPECT_EQ(folders->path(), qtform(scratch.path()));
 
     failuremessage* message = awaitmessage(&save);
     ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->text().contains("Kelmora cannot open " + root(share))) << message->text().toStdString();
+    EXPECT_TRUE(message->text().contains("Kelmora cannot open " + qtform(share))) << message->text().toStdString();
     EXPECT_TRUE(message->text().contains("it does not answer")) << message->text().toStdString();
-    EXPECT_EQ(folders->path(), root(scratch.path()));
-    folders->setpath(root(share / "games"));
+    EXPECT_EQ(folders->path(), qtform(scratch.path()));
+    folders->setpath(qtform(share / "games"));
     EXPECT_EQ(save.findChildren<failuremessage*>().size(), 2);
     EXPECT_TRUE(volume.hung()) << "the window waited for the share";
 }

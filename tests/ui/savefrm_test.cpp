@@ -390,7 +390,7 @@ TEST_HERE(savealone, UnlistableWorkingFolderStaysShownAndIsSavedInto, need::fold
         EXPECT_TRUE(message->text().contains("cannot list")) << message->text().toStdString();
         EXPECT_TRUE(message->text().contains(native(closed))) << message->text().toStdString();
         EXPECT_EQ(Dir1()->path(), qtform(closed));
-        EXPECT_EQ(texts(Dir1()).last(), QString::fromStdString(closed.filename().string()));
+        EXPECT_EQ(texts(Dir1()).last(), qtform(closed.filename()));
         EXPECT_EQ(File1()->count(), 0);
         EXPECT_EQ(Drive1()->currentData().toString(), native(drive));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

@@ -6,10 +6,11 @@
 #include <QString>
 
 #include "testsupport.h"
+#include "ui/platform/nativepath.h"
 
 class workingfolder : public scratchfolder {
 public:
-    workingfolder() { QDir::setCurrent(QString::fromStdU16String(path().u16string())); }
+    workingfolder() { QDir::setCurrent(qtform(path())); }
     ~workingfolder() { QDir::setCurrent(before_); }
 
 private:
