@@ -25,11 +25,6 @@ namespace {
 
 using kelmora::tweakset;
 
-QString latin1(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The SET line a member's rule writes, with `value` standing for what it sets.
 QString setline(auto tweakset::*member, std::string_view value = {})
 {
@@ -41,7 +36,7 @@ QString setline(auto tweakset::*member, std::string_view value = {})
         else
             return row.text == member;
     });
-    return "SET " + latin1(rule->name) + '=' + latin1(value.empty() ? rule->onvalue : value);
+    return "SET " + QString::fromLatin1(rule->name) + '=' + QString::fromLatin1(value.empty() ? rule->onvalue : value);
 }
 
 // The values a list option takes, as the user types them: "50 51 53".
@@ -49,7 +44,7 @@ QString valuesof(std::span<const kelmora::option> table)
 {
     QStringList values;
     for (const kelmora::option& row : table)
-        values << latin1(row.value).trimmed();
+        values << QString::fromLatin1(row.value).trimmed();
     return values.join(' ');
 }
 
@@ -60,7 +55,7 @@ QString clockwarning()
     const auto unmarked = std::find_if(kelmora::clocktab.rbegin(), kelmora::clocktab.rend(),
         [](const kelmora::option& row) { return !row.text.ends_with("Warning"); });
     return QString("%1 is the card's own, above %2 the list warns")
-        .arg(latin1(kelmora::clocktab.front().value), latin1(unmarked->value));
+        .arg(QString::fromLatin1(kelmora::clocktab.front().value), QString::fromLatin1(unmarked->value));
 }
 
 // The entry of `table` a typed value names; nothing for any other value.
@@ -189,7 +184,7 @@ std::variant<request, usageerror> readrequest(const options& line)
             continue;
         const QString value = parser.value(line.gammavalues[at]);
         if (std::ranges::any_of(value, [](QChar c) { return kelmora::gammarefuses(c.unicode()); }))
-            return usageerror{invalidvalue(gammas[at].name, value, latin1(kelmora::gammarule))};
+            return usageerror{invalidvalue(gammas[at].name, value, QString::fromLatin1(kelmora::gammarule))};
         asked.gammas.push_back({gammas[at].box, gammas[at].text, tocodepage(value)});
     }
     if (parser.isSet(line.refresh)) {

@@ -31,7 +31,7 @@ bool ison(const QCheckBox* box)
 void fill(QComboBox* list, std::span<const kelmora::option> table)
 {
     for (const kelmora::option& row : table)
-        list->addItem(QString::fromLatin1(row.text.data(), static_cast<qsizetype>(row.text.size())));
+        list->addItem(QString::fromLatin1(row.text));
 }
 
 template <typename... Visitor>

@@ -128,9 +128,8 @@ void savefrm::Command2_Click()
     for (const kelmora::batrule& rule : kelmora::batrules) {
         if (rule.what == kelmora::batrule::gamma && choices.*rule.box && !kelmora::gammaallows(choices.*rule.text)) {
             showfailure(this, "Kelmora could not save the settings",
-                "SET " + QString::fromLatin1(rule.name.data(), rule.name.size()) + "="
-                    + fromcodepage(choices.*rule.text) + ": "
-                    + QString::fromLatin1(kelmora::gammarule.data(), kelmora::gammarule.size()));
+                "SET " + QString::fromLatin1(rule.name) + "=" + fromcodepage(choices.*rule.text) + ": "
+                    + QString::fromLatin1(kelmora::gammarule));
             return;
         }
     }
