@@ -227,6 +227,35 @@ void haltatcall(int deadline, bool stop)
 
 class KilledSave : public testing::TestWithParam<killcase> {
 protected:
+    // The file as the case has it before a save: none, or the earlier bytes, with a second name in place.
+    void laytarget()
+    {
+        fs::remove(folder.path() / "other.bat");
+        if (GetParam().way == road::anew)
+            fs::remove(target);
+        else
+            scratchfolder::write(target, GetParam().earlier);
+        if (GetParam().way == road::inplace)
+            fs::create_hard_link(target, folder.path() / "other.bat");
+    }
+
+    // A save of newtext in a child, halted before its call number `deadline` as haltatcall() halts it; the
+    // child ends `finished`, or `refused` when the save fails.
+    pid_t savehalted(int deadline, bool stop)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            haltatcall(deadline, stop);
+            try {
+                batsave(folder.string(), "voodoo.bat", newtext);
+            } catch (...) {
+                _exit(refused);
+            }
+            _exit(finished);
+        }
+        return child;
+    }
+
     scratchfolder folder;
     fs::path target = folder.path() / "voodoo.bat";
 };
@@ -237,24 +266,9 @@ TEST_P(KilledSave, LeavesTheOldBytesOrABeginningOfTheNew)
     int deadline = 0;
     for (;; ++deadline) {
         SCOPED_TRACE("killed before call " + std::to_string(deadline));
-        fs::remove(folder.path() / "other.bat");
-        if (c.way == road::anew)
-            fs::remove(target);
-        else
-            scratchfolder::write(target, c.earlier);
-        if (c.way == road::inplace)
-            fs::create_hard_link(target, folder.path() / "other.bat");
-
-        const pid_t child = fork();
+        laytarget();
+        const pid_t child = savehalted(deadline, false);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            haltatcall(deadline, false);
-            try {
-                batsave(folder.string(), "voodoo.bat", newtext);
-            } catch (...) {
-            }
-            _exit(finished);
-        }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
@@ -272,7 +286,7 @@ TEST_P(KilledSave, LeavesTheOldBytesOrABeginningOfTheNew)
         if (c.way == road::inplace)
             names.insert("other.bat");
         EXPECT_EQ(entries(folder.path()), names) << "the next save left a temporary file";
-        if (WEXITSTATUS(status) == finished)
+        if (WEXITSTATUS(status) != killed)
             break;
     }
     EXPECT_GE(deadline, 5) << "a save makes more calls than that";
@@ -283,30 +297,13 @@ TEST_P(KilledSave, LeavesTheOldBytesOrABeginningOfTheNew)
 // one's when both are done, and the other one's when one is refused.
 TEST_P(KilledSave, ASecondSaveMeanwhileLeavesTheBytesOfOne)
 {
-    const killcase& c = GetParam();
     const std::string secondtext = "\r\nSET SST_GRXCLK=51";
     int deadline = 0;
     for (;; ++deadline) {
         SCOPED_TRACE("second save before call " + std::to_string(deadline));
-        fs::remove(folder.path() / "other.bat");
-        if (c.way == road::anew)
-            fs::remove(target);
-        else
-            scratchfolder::write(target, c.earlier);
-        if (c.way == road::inplace)
-            fs::create_hard_link(target, folder.path() / "other.bat");
-
-        const pid_t child = fork();
+        laytarget();
+        const pid_t child = savehalted(deadline, true);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            haltatcall(deadline, true);
-            try {
-                batsave(folder.string(), "voodoo.bat", newtext);
-            } catch (...) {
-                _exit(refused);
-            }
-            _exit(finished);
-        }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
         const bool stopped = WIFSTOPPED(status);
