@@ -6,10 +6,14 @@
 // on standard error, naming `program` as started.
 bool displayavailable(const char* program);
 
-// Made just before the application object and dropped once it is made: a display
-// that cannot be reached meanwhile (a stale ssh -X session, cron, sudo) ends the
-// program with status 1 and one sentence on standard error, where the toolkit
-// would abort; the toolkit's other messages of that time are passed on after.
+// Made just before the application object, the windows' or the command line's, and
+// dropped once it is made: a display that cannot be reached meanwhile (a stale ssh -X
+// session, cron, sudo) ends the program with status 1 and one sentence on standard
+// error, where the toolkit would abort. Qt's notice that it takes a locale whose text
+// is not UTF-8 as UTF-8 (Qt 6.5 and later, in the C locale of cron, env -i or a
+// container) is dropped: Kelmora's text is the system's bytes whatever the locale
+// (ui/platform/systemtext.h), and a script's standard error holds Kelmora's lines
+// alone. The toolkit's other messages of that time are passed on after.
 class displayguard {
 public:
     displayguard();

@@ -63,8 +63,16 @@ QByteArray packageof(const QString& plugin)
     return withgui.contains(plugin) ? "libqt6gui6" : "";
 }
 
+// Qt's notice that it took the locale's text as UTF-8, which it tells in these words.
+bool localenotice(const QString& message)
+{
+    return message.startsWith("Detected locale \"") && message.contains("Qt depends on a UTF-8 locale");
+}
+
 void holdmessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    if (localenotice(message))
+        return;
     // The toolkit's only fatal errors while it starts are that it lacks the platform plugin asked
     // for, or that no display would take its windows; it would abort with a core dump and advise
     // reinstalling.

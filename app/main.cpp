@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "app/commandline.h"
@@ -60,6 +61,11 @@ int main(int argc, char* argv[])
     int toolkitargc = 1;
     char name[] = "kelmora";
     char* named[] = {name, nullptr};
-    const QCoreApplication application(toolkitargc, named);
+    // Made under the guard, as the windows' application object is, so that the toolkit's start speaks alike.
+    std::optional<QCoreApplication> application;
+    {
+        const displayguard guard;
+        application.emplace(toolkitargc, named);
+    }
     return runwithoutwindows(line);
 }

@@ -18,14 +18,16 @@ struct runresult {
     std::vector<std::string> errlines;
 };
 
-// Runs the program in `folder` with `arguments`, with no display at all
-// unless `display` names one.
+// Runs the program in `folder` with `arguments`, in the C locale, with no
+// display at all unless `display` names one.
 inline runresult runkelmora(const scratchfolder& folder, const QStringList& arguments, const QString& display = {})
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(name);
+    // In the C locale, as cron, env -i and a bare container start it: its text is not UTF-8.
+    environment.insert("LC_ALL", "C");
     if (!display.isEmpty())
         environment.insert("DISPLAY", display);
     program.setProcessEnvironment(environment);
