@@ -79,19 +79,20 @@ protected:
     }
     // Binds a folder of the scratch folder's disk on `mountpoint`, made first: a disk that
     // is no tmpfs.
+    // Mounts a small disk of its own on `mountpoint`, made first: a file system of a disk's kind whatever the
+    // scratch folder's is (a tmpfs /tmp, as Debian 13 has it).
     void mountdisk(const fs::path& mountpoint)
     {
         fs::create_directories(mountpoint);
-        const fs::path disk = scratch.path() / ("disk" + std::to_string(bound.size()));
-        fs::create_directory(disk);
-        bound.push_back(std::make_unique<bindmount>(disk, mountpoint));
-        ASSERT_TRUE(bound.back()->mounted()) << bound.back()->why();
+        const fs::path image = scratch.path() / ("disk" + std::to_string(disks.size()) + ".img");
+        disks.push_back(std::make_unique<ext2disk>(image, mountpoint, 1024 * 1024, 1024));
+        ASSERT_TRUE(disks.back()->mounted()) << disks.back()->why();
     }
 
     fs::path started = fs::current_path();
     scratchfolder scratch;
     std::vector<std::unique_ptr<tmpfsmount>> tmpfs;
-    std::vector<std::unique_ptr<bindmount>> bound;
+    std::vector<std::unique_ptr<ext2disk>> disks;
 
 private:
     static inline std::string why_;
@@ -136,11 +137,11 @@ INSTANTIATE_TEST_SUITE_P(places, drivesat,
         placecase{"Mnt", "/mnt/disk", volume::tmpfs, true},
         placecase{"RunUser", "/run/user/1000", volume::tmpfs, false},
         placecase{"RunLock", "/run/lock", volume::tmpfs, false},
-        placecase{"DiskUnderRunUser", "/run/user/1000/doc", volume::disk, false},
-        placecase{"DiskUnderRun", "/run/credentials", volume::disk, false}})),
+        placecase{"DiskUnderRunUser", "/run/user/1000/doc", volume::disk, false, need::loopdisk},
+        placecase{"DiskUnderRun", "/run/credentials", volume::disk, false, need::loopdisk}})),
     [](const testing::TestParamInfo<placecase>& info) { return std::string(info.param.name); });
 
-TEST_HERE(mountedvolumes, ADiskElsewhereIsOfferedButTmpfsIsNot, need::tmpfs)
+TEST_HERE(mountedvolumes, ADiskElsewhereIsOfferedButTmpfsIsNot, need::tmpfs, need::loopdisk)
 {
     mountdisk(scratch.path() / "games");
     mounttmpfs(scratch.path() / "ram");
