@@ -177,7 +177,7 @@ TEST_F(savealone, SaveAtOnceWritesVoodooBatAndHandsOverItsText)
     EXPECT_TRUE(gone());
     EXPECT_EQ(scratchfolder::contents(working.path() / "voodoo.bat"), startbytes);
     EXPECT_EQ(host.battxt, kelmora::batgen(kelmora::startstate()));
-    EXPECT_EQ(host.writtento, nativefolder(QString::fromStdString((working.path() / "voodoo.bat").string())));
+    EXPECT_EQ(host.writtento, native(working.path() / "voodoo.bat"));
 }
 
 TEST_F(savealone, FileListShowsVisibleFilesSortedAsDialogsDo)
