@@ -44,14 +44,14 @@ STOPS = [
     ("Video refresh rate", ["Tab"], ["Video refresh rate check box not checked"], []),
     ("Video refresh rate ticked", ["space"], ["checked"], ["not checked"]),
     ("Refresh list", ["shift+Tab"], ["combo box", "60Hz", "Video refresh rate"], []),
-    # Under Qt 6.4 and Orca 43 a list's new entry is not said as it changes; Tab says it.
-    ("Refresh list changed", ["Down"], [], ["check box"]),
+    # A list's new entry is said as it changes, with the keyboard staying on the list.
+    ("Refresh list changed", ["Down"], ["75Hz"], ["check box"]),
     ("Back to the refresh box", ["Tab"], ["Video refresh rate check box checked"], []),
     ("Enable 24bpp", ["Tab"], ["Enable 24bpp check box not checked"], []),
     ("Spinning logo", ["Tab"], ["Spinning 3Dfx logo check box not checked"], []),
     ("Disable textures", ["Tab"], ["Disable textures check box not checked"], []),
     ("Clock list", ["Tab"], ["Overklock the card", "combo box", "50 Mhz Normalt"], []),
-    ("Clock list changed", ["Down"], [], ["check box"]),
+    ("Clock list changed", ["Down"], ["51 Mhz"], ["check box", "50 Mhz"]),
     ("Clock list again", ["shift+Tab", "Tab"], ["Overklock the card", "combo box", "51 Mhz"], []),
     ("Fast memory", ["Tab"], ["Fast memory check box not checked"], []),
     ("Fast PCI read", ["Tab"], ["Fast PCI read check box not checked"], []),
@@ -75,11 +75,11 @@ STOPS = [
     ("File name", ["Tab"], ["File name text", "alpha.bat selected"], ["alpha.ba selected"]),
     ("Drive list", ["Tab"], ["combo box", "/mnt", "Drive"], []),
     # The keyboard stays on the drive list while the folder list moves to the drive's folder.
-    ("Another drive", ["Home"], [], ["Folders", "List with"]),
+    ("Another drive", ["Up"], ["/"], ["Folders", "List with", "/mnt"]),
     # The open folder is said on entry: Orca 43 reads the list's description, Orca 48 the open folder's row.
     ("Folder list on the other drive", ["Tab"], ["Folders", "List with", "/"], []),
     ("Back to the drive list", ["shift+Tab"], ["combo box", "/", "Drive"], []),
-    ("The first drive again", ["End"], [], ["Folders", "List with"]),
+    ("The first drive again", ["Down"], ["/mnt"], ["Folders", "List with"]),
     ("Folder list", ["Tab"], ["Folders", "List with 4 items", "work"], []),
     ("A folder highlighted", ["Down"], ["sub"], []),
     ("The folder opened", ["Return"], ["sub"], []),

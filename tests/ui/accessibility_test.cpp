@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -211,5 +212,27 @@ TEST_F(accessibility, CheckBoxesTellTheirStateAsItChanges)
         EXPECT_TRUE(control->state().checked) << who;
     }
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// A drop-down list's entry is read as the line at its caret, the new entry once it changes: what Orca 43 reads out
+// for a list under Qt 6.4, on Tab and as the caret moves with a change (the move itself is told over AT-SPI alone).
+TEST_F(accessibility, AListsEntryIsTheLineAtItsCaret)
+{
+    for (auto* list : {control<QComboBox>(main, "clockcmb"), control<QComboBox>(main, "refreshcmb"),
+             control<QComboBox>(findwindow("savefrm"), "Drive1")}) {
+        ASSERT_NE(list, nullptr);
+        SCOPED_TRACE(list->objectName().toStdString());
+        QAccessibleTextInterface* line = accessible(list)->textInterface();
+        ASSERT_NE(line, nullptr);
+        for (const int entry : {0, list->count() - 1}) {
+            list->setCurrentIndex(entry);
+            int start = 0;
+            int end = 0;
+            EXPECT_EQ(line->textAtOffset(line->cursorPosition(), QAccessible::LineBoundary, &start, &end),
+                list->currentText());
+        }
+    }
+}
+#endif
 
 } // namespace
