@@ -1,7 +1,11 @@
 // Kelmora: which mounted volumes the Save window offers as drives, on real mounts.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -400,6 +404,67 @@ TEST_HERE(hungshare, OpenedInTheFolderList, need::tmpfs)
     EXPECT_EQ(folders->path(), qtform(scratch.path()));
     folders->setpath(qtform(share / "games"));
     EXPECT_EQ(save.findChildren<failuremessage*>().size(), 2);
+    EXPECT_TRUE(volume.hung()) << "the window waited for the share";
+}
+
+// A share that answered when the Save window opened and stops before Save is pressed: the
+// window answers the event loop within a tenth of a second throughout, hears no second Save
+// while the first waits, tells it once the write has had a drive's time, keeps the window, its
+// folder and its name, and tells a later Save there at once.
+TEST_HERE(mountedvolumes, ShareThatStopsBeforeSave, need::tmpfs)
+{
+    class recordinghost : public nohost {
+    public:
+        void written(const QString& file) override { told = file; }
+        QString told;
+    } host;
+    const fs::path share = "/media/someone/SHARE";
+    fs::create_directories(share);
+    savefrm save(host, qtform(share / "voodoo.bat"));
+    save.show();
+    auto* folders = save.findChild<folderlist*>("Dir1");
+    ASSERT_EQ(folders->path(), qtform(share));
+    hungfuse volume(share);
+    ASSERT_TRUE(volume.mounted()) << volume.why();
+
+    QElapsedTimer clock;
+    qint64 longest = 0;
+    QTimer ping;
+    ping.setInterval(10);
+    QObject::connect(&ping, &QTimer::timeout, [&] { longest = std::max(longest, clock.restart()); });
+    clock.start();
+    ping.start();
+    auto* command2 = save.findChild<QPushButton*>("Command2");
+    QElapsedTimer told;
+    told.start();
+    click(command2);
+    click(command2);
+    longest = std::max(longest, clock.elapsed());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !save.findChildren<failuremessage*>().isEmpty(); }, 10000));
+    // The limit's timer may run a little early; a write given up at once would be told at once.
+    EXPECT_GT(told.elapsed(), answertime.count() / 2) << "the write was given up before its time";
+    ping.stop();
+    EXPECT_LT(longest, 100) << "the window did not answer for " << longest << " ms";
+    EXPECT_TRUE(volume.hung()) << "the window waited for the share";
+
+    ASSERT_EQ(save.findChildren<failuremessage*>().size(), 1) << "a second Save was heard while the first waited";
+    failuremessage* message = save.findChild<failuremessage*>();
+    const QString path = qtform(share / "voodoo.bat");
+    EXPECT_TRUE(
+        message->text().contains(path + ": it does not answer; Kelmora cannot tell whether the file was written"))
+        << message->text().toStdString();
+    EXPECT_TRUE(save.isVisible());
+    EXPECT_TRUE(host.told.isEmpty());
+    EXPECT_EQ(folders->path(), qtform(share));
+    EXPECT_EQ(save.findChild<QLineEdit*>("filenamn")->text(), "voodoo.bat");
+    message->accept();
+
+    // Not asked again: told at once.
+    click(command2);
+    ASSERT_EQ(save.findChildren<failuremessage*>().size(), 2);
+    EXPECT_TRUE(save.findChildren<failuremessage*>().back()->text().contains(
+        path + ": the drive " + qtform(share) + " did not answer before"))
+        << save.findChildren<failuremessage*>().back()->text().toStdString();
     EXPECT_TRUE(volume.hung()) << "the window waited for the share";
 }
 

@@ -64,6 +64,11 @@ bool folderasker::waiting() const
     return !pending_.isNull();
 }
 
+bool folderasker::silent(const QString& folder) const
+{
+    return silent_->contains(rootholding(folder, mounttable()));
+}
+
 void folderasker::sharesilence(folderasker& other)
 {
     silent_->unite(*other.silent_);

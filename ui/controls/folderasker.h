@@ -40,6 +40,8 @@ public:
     void ask(const QString& folder, question asking, unanswered missed);
     // Whether a question is still waiting for its answer.
     bool waiting() const;
+    // Whether the drive that holds `folder` did not answer before, so that a question about it is not asked.
+    bool silent(const QString& folder) const;
     // From now on this asker and `other` share what they found silent, both ways.
     void sharesilence(folderasker& other);
 

@@ -11,6 +11,7 @@
 #include "core/batgen.h"
 #include "core/batrules.h"
 #include "core/batsave.h"
+#include "core/fileerror.h"
 #include "core/gammatext.h"
 #include "ui/controls/fieldguard.h"
 #include "ui/layer/fonts.h"
@@ -33,8 +34,9 @@ savefrm::savefrm(choicehost& host, const QString& file)
     guardfilename(ui->filenamn);
     ui->File1->setFocus();
 
-    // What one list finds silent, the other does not ask again.
+    // What one list or a save finds silent, the others do not ask again.
     ui->Dir1->asker().sharesilence(ui->Drive1->asker());
+    ui->Dir1->asker().sharesilence(saver_);
     // Only a change of drive: picking the chosen one again keeps the open folder.
     connect(ui->Drive1, &drivelist::drivechanged, this, &savefrm::Drive1_Change);
     connect(ui->Drive1, &drivelist::cannotread, this, [this](const QString& drive, const QString& reason) {
@@ -101,6 +103,10 @@ void savefrm::command1_Click()
 
 void savefrm::Command2_Click()
 {
+    // One write at a time: a press while one runs is not heard. Save stays where the focus
+    // is, so that the window answers the keyboard as before.
+    if (saver_.waiting())
+        return;
     const kelmora::tweakset choices = host_.choices();
     // A file the choices came from is shown and written whole; the batch text
     // is shown without the CR LF the file ends in.
@@ -133,12 +139,29 @@ void savefrm::Command2_Click()
             return;
         }
     }
-    try {
-        kelmora::batwrite(tocodepage(folder), tocodepage(name), file ? text : text + "\r\n");
-    } catch (const std::system_error& error) {
-        showfailure(this, "Kelmora could not save the settings", fromcodepage(error.what()));
-        return;
-    }
-    host_.written(fromcodepage(kelmora::batpath(tocodepage(folder), tocodepage(name))));
-    discard(this);
+    const std::string into = tocodepage(folder);
+    const std::string named = tocodepage(name);
+    const std::string path = kelmora::batpath(into, named);
+    // A write that has begun and does not answer may still land: the message cannot say it did not.
+    const bool asking = !saver_.silent(ui->Dir1->path());
+    saver_.ask(
+        ui->Dir1->path(),
+        [this, into, named, path, bytes = file ? text : text + "\r\n"]() -> folderasker::answer {
+            try {
+                kelmora::batwrite(into, named, bytes);
+            } catch (const std::system_error& error) {
+                return [this, reason = std::string(error.what())] {
+                    showfailure(this, "Kelmora could not save the settings", fromcodepage(reason));
+                };
+            }
+            return [this, path] {
+                host_.written(fromcodepage(path));
+                discard(this);
+            };
+        },
+        [this, path, asking](const QString& reason) {
+            const QString told = asking ? reason + "; Kelmora cannot tell whether the file was written" : reason;
+            showfailure(this, "Kelmora could not save the settings",
+                fromcodepage(kelmora::filemessage(path, tocodepage(told))));
+        });
 }

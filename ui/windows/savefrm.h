@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "ui/controls/folderasker.h"
+
 class choicehost;
 
 namespace Ui {
@@ -31,6 +33,8 @@ private:
 
     std::unique_ptr<Ui::savefrm> ui;
     choicehost& host_;
+    // Writes the file away from the window's thread: a share may stop answering after it was opened.
+    folderasker saver_;
     // Where the folder list goes, in turn, while the start folder cannot be opened.
     QStringList fallbacks_;
     // How a message names the start folder, until its failure has been told.
