@@ -52,11 +52,12 @@ int main(int argc, char* argv[])
     for (int at = 0; at < argc; ++at)
         arguments << fromcodepage(argv[at]);
     const commandline line = parsecommandline(arguments);
-    if (const auto* asked = std::get_if<request>(&line); asked && asked->wantswindows())
+    const auto* asked = std::get_if<request>(&line);
+    const bool windows = asked && asked->wantswindows();
+    // Before any file or socket is opened, which could take a closed stream's number.
+    usestandardstreams(windows);
+    if (windows)
         return startwindows(argv, *asked);
-    // Only a run without windows takes the prompt's console on Windows: the
-    // windows would end with a console they were attached to when it closes.
-    usestandardstreams();
     // No window system is touched. The help names the program as users type it.
     int toolkitargc = 1;
     char name[] = "kelmora";

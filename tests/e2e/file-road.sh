@@ -4,7 +4,9 @@
 # the message naming the line of Kelmora's it cannot show, Save Settings, Save,
 # Quit. The file must then hold the choices the main window showed, the option's
 # over the file's, in place of Kelmora's lines, and the user's own lines.
-# Started on a folder, it says why it cannot open it, and ends with status 1.
+# Started on a folder, it says why it cannot open it, and ends with status 1; so
+# too with standard error closed, while the toolkit has a warning to write (no
+# XDG_RUNTIME_DIR), which must not go into the display's connection instead.
 set -euo pipefail
 . "$(dirname "$0")/clicks.sh"
 kelmora=$1
@@ -16,7 +18,7 @@ cd "$work"
 mkdir games
 printf '@echo off\nset sst_grxclk=55\nSet Sst_FastMem=1\nSET SST_GRXCLK=54\nquake\n' >games/quake.bat
 
-"$kelmora" games 2>/dev/null &
+env -u XDG_RUNTIME_DIR "$kelmora" games 2>&- &
 pid=$!
 xdotool search --sync --onlyvisible --name "^Kelmora cannot open the batch file\$" >/dev/null
 sleep 0.3
