@@ -178,6 +178,20 @@ INSTANTIATE_TEST_SUITE_P(Streams, streamrun,
         streamcase{"LinesNamedToAFullStandardErrorSaveNothing", "2>/dev/full", {"quake.bat", "-o", "voodoo.bat"}, 1,
             false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+// A C1 control in UTF-8 (U+009B, CSI) does in a terminal what ESC [ does: spelt so.
+INSTANTIATE_TEST_SUITE_P(Utf8Runs, commandlinerun,
+    testing::Values(linecase{"C1ControlsInALineAreSpeltOut",
+                        {{"csi.bat",
+                            "SET SST_GAMMA=\xc2\x9b"
+                            "2J\r\n"}},
+                        {"-p", "csi.bat"}, 0, "SET SST_GRXCLK=50\r\n",
+                        {"csi.bat:1: SET SST_GAMMA=^[[2J: writes no SST_GAMMA line"}},
+        linecase{"C1ControlsInANameAreSpeltOut", {},
+            {"-p",
+                "gone\u009b"
+                "7m.bat"},
+            1, "", {"kelmora: gone^[[7m.bat: "}}),
+    [](const auto& info) { return std::string(info.param.name); });
 // Names and gamma values of old DOS disks, in CP437 or CP850, that are not UTF-8: every byte of the
 // arguments and of FILE reaches the system and the batch file as it was.
 TEST(commandlinebytes, ArgumentsAndGammaValuesKeepEveryByte)
