@@ -1,6 +1,5 @@
 // Kelmora: the program's entry, which picks the road: the command line's work, or the windows.
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <memory>
@@ -11,6 +10,7 @@
 #include "app/console.h"
 #include "app/display.h"
 #include "app/windowsloader.h"
+#include "ui/platform/nativepath.h"
 #include "ui/platform/systemtext.h"
 
 namespace {
@@ -28,7 +28,7 @@ int startwindows(char* argv[], const request& asked)
         start.readfailure = fromcodepage(error.what());
     }
     if (!asked.file.isEmpty())
-        start.file = QFileInfo(asked.file).absoluteFilePath();
+        start.file = absolutepath(asked.file);
     if (!displayavailable(argv[0]))
         return 1;
     const windowsentry* windows = loadwindows(argv[0]);
