@@ -16,6 +16,7 @@
 #include "core/batgen.h"
 #include "core/batrules.h"
 #include "core/batsave.h"
+#include "core/fileerror.h"
 #include "core/gammatext.h"
 #include "core/optiontables.h"
 #include "projectinfo.h"
@@ -204,9 +205,10 @@ void writeerror(const std::string& line)
 
 } // namespace
 
+// Spelt out here, as the values and names a usage error quotes are the user's.
 void complain(const std::string& message)
 {
-    writeerror("kelmora: " + message);
+    writeerror("kelmora: " + kelmora::spelt(message));
 }
 
 namespace {

@@ -20,8 +20,10 @@ bool connected(DWORD stream)
 
 } // namespace
 
-void usestandardstreams()
+void usestandardstreams(bool windows)
 {
+    if (windows)
+        return;
     const bool output = connected(STD_OUTPUT_HANDLE);
     const bool error = connected(STD_ERROR_HANDLE);
     // Started from Explorer there is no console to attach to, and nothing is shown.

@@ -1,6 +1,5 @@
 // Kelmora: the program's entry, which picks the road: the command line's work, or the windows.
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <memory>
@@ -11,6 +10,7 @@
 #include "app/console.h"
 #include "app/display.h"
 #include "app/windowsloader.h"
+#include "ui/platform/nativepath.h"
 #include "ui/platform/systemtext.h"
 
 namespace {
@@ -28,7 +28,7 @@ int startwindows(char* argv[], const request& asked)
         start.readfailure = fromcodepage(error.what());
     }
     if (!asked.file.isEmpty())
-        start.file = QFileInfo(asked.file).absoluteFilePath();
+        start.file = absolutepath(asked.file);
     if (!displayavailable(argv[0]))
         return 1;
     const windowsentry* windows = loadwindows(argv[0]);
@@ -52,11 +52,12 @@ int main(int argc, char* argv[])
     for (int at = 0; at < argc; ++at)
         arguments << fromcodepage(argv[at]);
     const commandline line = parsecommandline(arguments);
-    if (const auto* asked = std::get_if<request>(&line); asked && asked->wantswindows())
+    const auto* asked = std::get_if<request>(&line);
+    const bool windows = asked && asked->wantswindows();
+    // Before any file or socket is opened, which could take a closed stream's number.
+    usestandardstreams(windows);
+    if (windows)
         return startwindows(argv, *asked);
-    // Only a run without windows takes the prompt's console on Windows: the
-    // windows would end with a console they were attached to when it closes.
-    usestandardstreams();
     // No window system is touched. The help names the program as users type it.
     int toolkitargc = 1;
     char name[] = "kelmora";

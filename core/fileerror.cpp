@@ -1,6 +1,8 @@
 // Kelmora: why a batch file could not be saved or read, and how that is told.
 #include "core/fileerror.h"
 
+#include "core/systemtext.h"
+
 namespace kelmora {
 
 namespace {
@@ -51,16 +53,30 @@ std::error_condition make_error_condition(fileerror reason)
     return {static_cast<int>(reason), filecategory()};
 }
 
+// True where the system's text is UTF-8, in which a C1 control is the two bytes C2 80-C2 9F; in an
+// ANSI code page those bytes are two printable characters.
+bool utf8system()
+{
+    static const bool utf8 = fromsystem("\xc2\x80") == u"\u0080";
+    return utf8;
+}
+
 std::string spelt(std::string_view text)
 {
     std::string shown;
-    for (const char c : text) {
-        const auto code = static_cast<unsigned char>(c);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto code = static_cast<unsigned char>(text[at]);
+        const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
         if (code < 0x20 || code == 0x7f) {
             shown += '^';
             shown += static_cast<char>((code + 0x40) & 0x7f);
+        } else if (code == 0xc2 && next >= 0x80 && next <= 0x9f && utf8system()) {
+            // A terminal acts on a C1 control as on ESC and its letter (U+009B as ESC [): spelt so.
+            shown += "^[";
+            shown += static_cast<char>(next - 0x40);
+            ++at;
         } else {
-            shown += c;
+            shown += text[at];
         }
     }
     return shown;

@@ -29,7 +29,8 @@ std::error_code make_error_code(fileerror reason);
 std::error_condition make_error_condition(fileerror reason);
 
 // `text` with each control character spelt as in a DOS shell (^@, ^M, ^[), so
-// a name or a line of a file cannot move the cursor or end a message.
+// a name or a line of a file cannot move the cursor or end a message; a C1
+// control in UTF-8 as the ESC and letter it stands for (^[[ for U+009B).
 std::string spelt(std::string_view text);
 
 // The one form of a message about a file: "PATH: reason", the path as the user

@@ -398,7 +398,9 @@ target examine(const std::string& path)
 // while the save holds it, so that the next save of the file can tell a killed
 // save's leftover (removed) from another save at work (waited for). Its
 // permissions follow the system's rule for new files (0666 less the umask), as
-// a plain open would give, or the earlier file's.
+// a plain open would give, or the earlier file's; made the owner's alone until
+// it takes them, so that no one the earlier file shuts out can open it first
+// and read the new bytes later.
 tempfile::tempfile(const target& file)
     : file_(file)
     , name_(temporaryname(file.name))
@@ -406,8 +408,8 @@ tempfile::tempfile(const target& file)
     const int folder = fd(file.folder);
     waitfor([&] {
         for (;;) {
-            const int made
-                = calls().open(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+            const int made = calls().open(
+                folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, file.exists ? 0600 : 0666);
             if (made >= 0) {
                 handle_ = handle(made);
                 return true;

@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, commandlinerun,
             {"esc.bat:1: SET SST_GAMMA=^[[2J^Mdone: writes no SST_GAMMA line"}},
         linecase{
             "ControlCharactersInANameAreSpeltOut", {}, {"-p", "gone\x1b[7m.bat"}, 1, "", {"kelmora: gone^[[7m.bat: "}},
+        linecase{"ControlCharactersInAValueAreSpeltOut", {}, {"--clock", "5\x1b[2J\b"}, 2, "",
+            {"kelmora: Invalid value '5^[[2J^H' for '--clock': ", seehelp}},
+        linecase{"ControlCharactersInAnOptionAreSpeltOut", {}, {"--x\x1b[7m"}, 2, "",
+            {"kelmora: Unknown option 'x^[[7m'.", seehelp}},
         linecase{"OutputSavesAndPrintsNothing", {{"voodoo.bat", std::string(500, 'x')}},
             {"-o", "voodoo.bat", "--24bpp"}, 0, "", {}},
         linecase{"ClockNotInTheList", {}, {"--clock", "54", "-p"}, 2, "",
@@ -168,9 +172,25 @@ INSTANTIATE_TEST_SUITE_P(Streams, streamrun,
         streamcase{"PrintToAClosedStream", ">&-", {"--print"}, 1, false, {closed}},
         streamcase{"PrintAndOutputToAClosedStreamSaveNothing", ">&-", {"-p", "-o", "voodoo.bat"}, 1, false,
             {closed, "kelmora: voodoo.bat: not saved, as the batch file's bytes did not reach standard output"}},
+        streamcase{"NameNotSavedIsSpeltOut", ">&-", {"-p", "-o", "voodoo\x1b[7m.bat"}, 1, false,
+            {closed, "kelmora: voodoo^[[7m.bat: not saved, as the batch file's bytes did not reach standard output"}},
         streamcase{"OutputNeedsNoStandardOutput", ">&-", {"-o", "voodoo.bat"}, 0, true, {}},
         streamcase{"LinesNamedToAFullStandardErrorSaveNothing", "2>/dev/full", {"quake.bat", "-o", "voodoo.bat"}, 1,
             false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// A C1 control in UTF-8 (U+009B, CSI) does in a terminal what ESC [ does: spelt so.
+INSTANTIATE_TEST_SUITE_P(Utf8Runs, commandlinerun,
+    testing::Values(linecase{"C1ControlsInALineAreSpeltOut",
+                        {{"csi.bat",
+                            "SET SST_GAMMA=\xc2\x9b"
+                            "2J\r\n"}},
+                        {"-p", "csi.bat"}, 0, "SET SST_GRXCLK=50\r\n",
+                        {"csi.bat:1: SET SST_GAMMA=^[[2J: writes no SST_GAMMA line"}},
+        linecase{"C1ControlsInANameAreSpeltOut", {},
+            {"-p",
+                "gone\u009b"
+                "7m.bat"},
+            1, "", {"kelmora: gone^[[7m.bat: "}}),
     [](const auto& info) { return std::string(info.param.name); });
 // Names and gamma values of old DOS disks, in CP437 or CP850, that are not UTF-8: every byte of the
 // arguments and of FILE reaches the system and the batch file as it was.

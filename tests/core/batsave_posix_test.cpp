@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,28 @@ TEST_F(PosixSave, OwnFileNearTheLongestPathIsReplaced)
     EXPECT_EQ(scratchfolder::contents(file), newbytes);
     EXPECT_NE(identityof(file).file, before.file);
     EXPECT_EQ(entries(deep), std::set<std::string>{name});
+}
+
+// A file that only its owner may read is never open to others on the way: its
+// temporary file is the owner's alone from the moment it is made.
+TEST_F(PosixSave, AnOwnersOnlyFileIsNeverOpenToOthersOnTheWay)
+{
+    constexpr fs::perms ownersonly = fs::perms::owner_read | fs::perms::owner_write;
+    scratchfolder::write(target, earlier);
+    fs::permissions(target, ownersonly);
+    const fileops::systemcalls real = fileops::calls();
+    mode_t opened = 0;
+    fileops::calls().chmod = [&opened, real](int descriptor, mode_t mode) {
+        struct stat found {};
+        if (fstat(descriptor, &found) == 0)
+            opened |= found.st_mode & 077;
+        return real.chmod(descriptor, mode);
+    };
+    batsave(folder.string(), "voodoo.bat", newtext);
+    fileops::calls() = real;
+    EXPECT_EQ(opened, 0) << "the temporary file was open to others";
+    EXPECT_EQ(fs::status(target).permissions(), ownersonly);
+    EXPECT_EQ(scratchfolder::contents(target), newbytes);
 }
 
 // The roads a save takes: a new file, the own file replaced, a file with a

@@ -4,7 +4,11 @@
 # the message naming the line of Kelmora's it cannot show, Save Settings, Save,
 # Quit. The file must then hold the choices the main window showed, the option's
 # over the file's, in place of Kelmora's lines, and the user's own lines.
-# Started on a folder, it says why it cannot open it, and ends with status 1.
+# Started on a folder, it says why it cannot open it, and ends with status 1; so
+# too with standard error closed, while the toolkit has a warning to write (no
+# XDG_RUNTIME_DIR), which must not go into the display's connection instead.
+# The working folder's name is Latin-1, not UTF-8, as on an old DOS disk: the
+# Save window opens on the file's folder all the same.
 set -euo pipefail
 . "$(dirname "$0")/clicks.sh"
 kelmora=$1
@@ -12,11 +16,13 @@ kelmora=$1
 mainwindow=$2
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-cd "$work"
+latin1="$work/$(printf 'caf\351')"
+mkdir "$latin1"
+cd "$latin1"
 mkdir games
 printf '@echo off\nset sst_grxclk=55\nSet Sst_FastMem=1\nSET SST_GRXCLK=54\nquake\n' >games/quake.bat
 
-"$kelmora" games 2>/dev/null &
+env -u XDG_RUNTIME_DIR "$kelmora" games 2>&- &
 pid=$!
 xdotool search --sync --onlyvisible --name "^Kelmora cannot open the batch file\$" >/dev/null
 sleep 0.3

@@ -1,4 +1,5 @@
 // Kelmora: which mounted volumes the Save window offers as drives, on real mounts.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -465,6 +466,23 @@ TEST_HERE(mountedvolumes, ShareThatStopsBeforeSave, need::tmpfs)
     EXPECT_TRUE(save.findChildren<failuremessage*>().back()->text().contains(
         path + ": the drive " + qtform(share) + " did not answer before"))
         << save.findChildren<failuremessage*>().back()->text().toStdString();
+}
+
+// Opened again and again while it waits, as Enter held on it opens it: the wait goes on and is
+// not started anew, so the share is told once it has had its time, while the presses go on.
+TEST_HERE(hungshare, OpenedAgainWhileItWaits, need::tmpfs)
+{
+    ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+    savefrm save(host);
+    save.show();
+    auto* folders = save.findChild<folderlist*>("Dir1");
+    for (QDeadlineTimer pressing(3 * answertime); save.findChildren<failuremessage*>().isEmpty();) {
+        ASSERT_FALSE(pressing.hasExpired()) << "the share was never told";
+        folders->setpath(qtform(share));
+        QTest::qWait(100);
+    }
+    EXPECT_TRUE(save.findChildren<failuremessage*>().front()->text().contains("it does not answer"));
+    EXPECT_EQ(folders->path(), qtform(scratch.path()));
     EXPECT_TRUE(volume.hung()) << "the window waited for the share";
 }
 

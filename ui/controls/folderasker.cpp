@@ -25,7 +25,13 @@ folderasker::folderasker(QObject* parent)
 
 void folderasker::ask(const QString& folder, question asking, unanswered missed)
 {
+    // The question still waiting, asked again (Enter held on a folder that does not answer): it
+    // waits on. Asked anew, each press would hold the window for a blink, leave one more thread
+    // with the folder, and start the wait again, so that the folder would never be told.
+    if (waiting() && folder == folder_)
+        return;
     drop();
+    folder_ = folder;
     drive_ = rootholding(folder, mounttable());
     if (silent_->contains(drive_)) {
         missed("the drive " + nativefolder(drive_)

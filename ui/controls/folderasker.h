@@ -22,7 +22,8 @@ inline constexpr std::chrono::milliseconds blink = std::chrono::milliseconds(40)
 // before ask() returns, a later one through the event loop; after answertime the question goes
 // unanswered, and the drive that holds the folder is silent from then on: no later question about a
 // folder on it is asked while the asker lives (while its window is open), and each is told so at
-// once. Only the last question asked counts: an earlier one still waiting is dropped unheard.
+// once. Only the last question asked counts: an earlier one still waiting is dropped unheard, unless
+// it is about the same folder, which goes on waiting.
 class folderasker : public QObject {
     Q_OBJECT
 
@@ -52,6 +53,7 @@ private:
     // The question waiting, if any.
     QPointer<QObject> pending_;
     QTimer waiting_;
+    QString folder_;
     QString drive_;
     unanswered missed_;
 };

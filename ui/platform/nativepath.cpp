@@ -39,6 +39,16 @@ QString qtform(const std::filesystem::path& path)
 #endif
 }
 
+QString absolutepath(const QString& path)
+{
+    const std::optional<std::filesystem::path> native = systempath(path);
+    if (!native)
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(*native, error);
+    return error ? path : qtform(absolute);
+}
+
 QString workingpath()
 {
     // getcwd() on POSIX and GetCurrentDirectoryW() on Windows give the path the system keeps.

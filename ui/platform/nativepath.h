@@ -17,6 +17,11 @@ std::optional<std::filesystem::path> systempath(const QString& path);
 // A path the system gave, in Qt's form, every byte of it kept.
 QString qtform(const std::filesystem::path& path);
 
+// `path` (in Qt's form or the system's) made absolute against the working
+// folder as the system keeps it, every byte kept (QFileInfo would decode the
+// working folder as UTF-8, and ask its file system).
+QString absolutepath(const QString& path);
+
 // The working folder as the system keeps it, in Qt's form. Its file system is
 // not asked (Qt's QDir::currentPath() would ask it, and wait as long as a
 // network share that does not answer).
