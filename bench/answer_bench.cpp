@@ -16,6 +16,7 @@
 
 #include "core/tweakset.h"
 #include "hungfuse.h"
+#include "nohost.h"
 #include "testsupport.h"
 #include "ui/controls/drivelist.h"
 #include "ui/controls/folderlist.h"
@@ -27,14 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class nohost : public choicehost {
-public:
-    kelmora::tweakset choices() const override { return kelmora::startstate(); }
-    const kelmora::document* opened() const override { return nullptr; }
-    void setbattxt(const std::string&) override {}
-    void written(const QString&) override {}
-};
 
 // The longest time between two turns of the window's event loop while `steps` run, each
 // step given the time a drive may take and then some.

@@ -20,6 +20,7 @@
 
 #include "core/tweakset.h"
 #include "hungfuse.h"
+#include "nohost.h"
 #include "testsupport.h"
 #include "ui/controls/drivelist.h"
 #include "ui/controls/folderlist.h"
@@ -40,15 +41,6 @@ QStringList roots(const drivelist& drives)
         found << drives.itemData(row).toString();
     return found;
 }
-
-// The Save window needs choices only to save, which these tests never do.
-class nohost : public choicehost {
-public:
-    kelmora::tweakset choices() const override { return kelmora::startstate(); }
-    const kelmora::document* opened() const override { return nullptr; }
-    void setbattxt(const std::string&) override {}
-    void written(const QString&) override {}
-};
 
 // Every mount of these tests lives in a mount namespace of this process alone, over empty
 // stand-ins for the places desktops and the system mount into: nothing is seen outside, and
