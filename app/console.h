@@ -7,4 +7,4 @@
 // run with `windows` takes no console on Windows, as the windows would end
 // with a console they were attached to when it closes. A stream closed at
 // start stays one that every write fails on, on every road.
-void usestandardstreams(bool windows);
+void useconsole(bool windows);

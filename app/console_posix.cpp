@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-void usestandardstreams(bool)
+void useconsole(bool)
 {
     // A stream closed when the program started (kelmora --help >&-, kelmora 2>&-) stays closed for
     // writing: the next file or socket the program opens would otherwise take its number, and what is

@@ -20,7 +20,7 @@ bool connected(DWORD stream)
 
 } // namespace
 
-void usestandardstreams(bool windows)
+void useconsole(bool windows)
 {
     if (windows)
         return;

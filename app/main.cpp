@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
     const auto* asked = std::get_if<request>(&line);
     const bool windows = asked && asked->wantswindows();
     // Before any file or socket is opened, which could take a closed stream's number.
-    usestandardstreams(windows);
+    useconsole(windows);
     if (windows)
         return startwindows(argv, *asked);
     // No window system is touched. The help names the program as users type it.

@@ -351,7 +351,7 @@ public:
     failingcall(const failingcall&) = delete;
     failingcall& operator=(const failingcall&) = delete;
     // True once the call has failed.
-    bool struck() const;
+    bool fired() const;
 
 private:
     struct state;

@@ -343,7 +343,7 @@ void setaccesslist(const std::filesystem::path& file)
 
 struct failingcall::state {
     kelmora::fileops::systemcalls earlier;
-    bool struck = false;
+    bool fired = false;
     std::size_t written = 0;
 };
 
@@ -390,9 +390,9 @@ failingcall::failingcall(savecall call, callfault fault, std::size_t after)
     const std::weak_ptr<state> weak = state_;
     const auto strike = [weak, error]() {
         const auto now = weak.lock();
-        if (!now || now->struck)
+        if (!now || now->fired)
             return false;
-        now->struck = true;
+        now->fired = true;
         errno = error;
         return true;
     };
@@ -420,7 +420,7 @@ failingcall::failingcall(savecall call, callfault fault, std::size_t after)
         table.write = [real = table.write, weak, strike, after](
                           int descriptor, const void* bytes, std::size_t count, off_t offset) -> ssize_t {
             const auto now = weak.lock();
-            if (now && !now->struck && now->written < after)
+            if (now && !now->fired && now->written < after)
                 count = std::min(count, after - now->written);
             else if (strike())
                 return -1;
@@ -473,9 +473,9 @@ failingcall::~failingcall()
     kelmora::fileops::calls() = state_->earlier;
 }
 
-bool failingcall::struck() const
+bool failingcall::fired() const
 {
-    return state_->struck;
+    return state_->fired;
 }
 
 fileidentity identityof(const std::filesystem::path& path)

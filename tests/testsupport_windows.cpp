@@ -173,7 +173,7 @@ bindmount::~bindmount() = default;
 
 struct failingcall::state {
     kelmora::fileops::systemcalls earlier;
-    bool struck = false;
+    bool fired = false;
     std::size_t written = 0;
 };
 
@@ -219,9 +219,9 @@ failingcall::failingcall(savecall call, callfault fault, std::size_t after)
     const std::weak_ptr<state> weak = state_;
     const auto strike = [weak, error]() {
         const auto now = weak.lock();
-        if (!now || now->struck)
+        if (!now || now->fired)
             return false;
-        now->struck = true;
+        now->fired = true;
         SetLastError(error);
         return true;
     };
@@ -256,7 +256,7 @@ failingcall::failingcall(savecall call, callfault fault, std::size_t after)
         table.write
             = [real = table.write, weak, strike, after](HANDLE file, const void* bytes, DWORD count, DWORD* written) {
                   const auto now = weak.lock();
-                  if (now && !now->struck && now->written < after)
+                  if (now && !now->fired && now->written < after)
                       count = static_cast<DWORD>(std::min<std::size_t>(count, after - now->written));
                   else if (strike())
                       return FALSE;
@@ -302,7 +302,7 @@ failingcall::~failingcall()
     kelmora::fileops::calls() = state_->earlier;
 }
 
-bool failingcall::struck() const
+bool failingcall::fired() const
 {
-    return state_->struck;
+    return state_->fired;
 }

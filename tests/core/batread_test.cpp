@@ -253,7 +253,7 @@ TEST_P(FailingLoad, RefusesWithTheReasonOrReads)
         EXPECT_TRUE(c.refused) << error.what();
         EXPECT_EQ(error.code(), std::errc::io_error) << error.what();
     }
-    EXPECT_TRUE(fault.struck()) << "the load never made the failing call";
+    EXPECT_TRUE(fault.fired()) << "the load never made the failing call";
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailingLoad,

@@ -630,7 +630,7 @@ TEST_P(FailingCall, LeavesTheEarlierFileOrTheNewOneWhole)
         EXPECT_EQ(std::string(error.what()), batpath(folder.string(), "voodoo.bat") + ": " + error.code().message());
         EXPECT_EQ(error.code(), c.reason) << error.what();
     }
-    EXPECT_TRUE(fault.struck()) << "the save never made the failing call";
+    EXPECT_TRUE(fault.fired()) << "the save never made the failing call";
     EXPECT_EQ(entries(folder.path()), names);
     if (c.leaves == outcome::earlier && c.way == road::anew) {
         EXPECT_FALSE(fs::exists(target));

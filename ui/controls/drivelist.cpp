@@ -14,7 +14,7 @@ drivelist::drivelist(QWidget* parent)
     , table_(mounttable())
 {
     for (const mountentry& volume : std::as_const(table_)) {
-        if (isuserdrive(volume))
+        if (userdrive(volume))
             add(volume);
     }
     choosedrive(workingpath());
@@ -29,12 +29,12 @@ QString drivelist::drive() const
 QString drivelist::drivefolder() const
 {
     const QString working = workingpath();
-    return holding(working) == drive() ? nativefolder(working) : nativefolder(currentfolderon(drive()));
+    return holding(working) == drive() ? nativefolder(working) : nativefolder(currentfolder(drive()));
 }
 
 void drivelist::choosedrive(const QString& folder)
 {
-    const QString root = rootholding(QDir::fromNativeSeparators(folder), table_);
+    const QString root = driveroot(QDir::fromNativeSeparators(folder), table_);
     if (findData(nativefolder(root)) < 0) {
         // Whatever its kind: the drive of the folder shown is always listed.
         const auto listed
@@ -64,7 +64,7 @@ void drivelist::add(const mountentry& volume)
 
 QString drivelist::holding(const QString& folder) const
 {
-    return nativefolder(rootholding(QDir::fromNativeSeparators(folder), table_));
+    return nativefolder(driveroot(QDir::fromNativeSeparators(folder), table_));
 }
 
 void drivelist::ask()

@@ -32,7 +32,7 @@ void folderasker::ask(const QString& folder, question asking, unanswered missed)
         return;
     drop();
     folder_ = folder;
-    drive_ = rootholding(folder, mounttable());
+    drive_ = driveroot(folder, mounttable());
     if (silent_->contains(drive_)) {
         missed("the drive " + nativefolder(drive_)
             + " did not answer before, and is not asked again while this window is open");
@@ -72,7 +72,7 @@ bool folderasker::waiting() const
 
 bool folderasker::silent(const QString& folder) const
 {
-    return silent_->contains(rootholding(folder, mounttable()));
+    return silent_->contains(driveroot(folder, mounttable()));
 }
 
 void folderasker::sharesilence(folderasker& other)

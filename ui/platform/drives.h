@@ -26,16 +26,16 @@ QList<mountentry> mounttable();
 // Whether a mounted volume is one a user would call a drive, rather than one of the
 // system's own workings: never one of the kernel's own file systems (proc, sysfs,
 // devpts, ...), wherever it is mounted.
-bool isuserdrive(const mountentry& volume);
+bool userdrive(const mountentry& volume);
 
 // The root of the drive that holds `folder` (in Qt's form, absolute), told from `table` and the path
 // alone, asking no drive: the longest root listed that it lies under, or where none is (a chroot or a
 // container whose / is no mount of its own), the root of the path itself ("/", "C:/").
-QString rootholding(const QString& folder, const QList<mountentry>& table);
+QString driveroot(const QString& folder, const QList<mountentry>& table);
 
 // The folder the system keeps as current on the drive whose root is `root` (on
 // Windows, one per drive); elsewhere the root itself.
-QString currentfolderon(const QString& root);
+QString currentfolder(const QString& root);
 
 // Why `folder`, on the drive whose root is `root`, cannot be read, worded for the
 // user; empty when it can. Asks the volume, so it waits as long as the volume does.

@@ -88,7 +88,7 @@ QList<mountentry> mounttable()
     return table;
 }
 
-bool isuserdrive(const mountentry& volume)
+bool userdrive(const mountentry& volume)
 {
     // A container's bind-mounted files (/etc/hosts) are mount points too.
     if (!volume.isfolder)
@@ -114,7 +114,7 @@ bool isuserdrive(const mountentry& volume)
     return !underany(volume.root, system) && !systemtypes.contains(volume.type);
 }
 
-QString rootholding(const QString& folder, const QList<mountentry>& table)
+QString driveroot(const QString& folder, const QList<mountentry>& table)
 {
     QString holding = "/";
     for (const mountentry& volume : table) {
@@ -125,7 +125,7 @@ QString rootholding(const QString& folder, const QList<mountentry>& table)
     return holding;
 }
 
-QString currentfolderon(const QString& root)
+QString currentfolder(const QString& root)
 {
     return root;
 }

@@ -22,12 +22,12 @@ QList<mountentry> mounttable()
     return table;
 }
 
-bool isuserdrive(const mountentry&)
+bool userdrive(const mountentry&)
 {
     return true;
 }
 
-QString rootholding(const QString& folder, const QList<mountentry>& table)
+QString driveroot(const QString& folder, const QList<mountentry>& table)
 {
     for (const mountentry& drive : table) {
         if (folder.startsWith(drive.root, Qt::CaseInsensitive))
@@ -40,7 +40,7 @@ QString rootholding(const QString& folder, const QList<mountentry>& table)
     return folder.left(3);
 }
 
-QString currentfolderon(const QString& root)
+QString currentfolder(const QString& root)
 {
     // "D:" alone names the folder the system keeps as current on drive D; finding it asks
     // nothing of the drive.
