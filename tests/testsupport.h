@@ -70,7 +70,8 @@ inline std::set<std::string> entries(const std::filesystem::path& folder)
 
 // Names given as bytes in the system's 8-bit code page (the ANSI code page on
 // Windows), as the program hands them to the system.
-void makefolderinbytes(const std::string& bytes);
+// Makes the folder that `bytes` names.
+void bytefolder(const std::string& bytes);
 // The content of the file named by `bytes`, read as the C library's fopen reads
 // such a name.
 inline std::string contentsinbytes(const std::string& bytes)

@@ -486,7 +486,7 @@ fileidentity identityof(const std::filesystem::path& path)
     return {static_cast<std::uintmax_t>(found.st_ino), found.st_uid, found.st_gid};
 }
 
-void makefolderinbytes(const std::string& bytes)
+void bytefolder(const std::string& bytes)
 {
     if (mkdir(bytes.c_str(), 0777) != 0)
         fail("mkdir");

@@ -144,7 +144,7 @@ fileidentity identityof(const std::filesystem::path& path)
     return {(std::uintmax_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow, 0, 0};
 }
 
-void makefolderinbytes(const std::string& bytes)
+void bytefolder(const std::string& bytes)
 {
     if (_mkdir(bytes.c_str()) != 0)
         throw std::system_error(errno, std::generic_category(), "_mkdir");

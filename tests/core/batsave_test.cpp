@@ -95,7 +95,7 @@ TEST_F(BatchFile, TrailingSeparatorGivesTwoInARow)
 TEST_F(BatchFile, FolderNamedBeyondAscii)
 {
     const std::string preis = folder.string() + separator + "Preis \x80";
-    makefolderinbytes(preis);
+    bytefolder(preis);
     batsave(preis, "voodoo.bat", "\r\nSET A=1");
     EXPECT_EQ(contentsinbytes(preis + separator + "voodoo.bat"), "\r\nSET A=1\r\n");
     batsave(preis, "voodoo.bat", "\r\nSET B=2");
@@ -160,7 +160,7 @@ void ownfile(const fs::path& file, const std::string& bytes)
 }
 
 // The folder holds the saved file alone.
-void onlythesavedfile(const fs::path& folder)
+void savedalone(const fs::path& folder)
 {
     EXPECT_EQ(scratchfolder::contents(folder / "voodoo.bat"), saved);
     EXPECT_EQ(entries(folder), std::set<std::string>{"voodoo.bat"});
@@ -179,13 +179,13 @@ constexpr auto rwrwrw = fs::perms::owner_read | fs::perms::owner_write | fs::per
 
 INSTANTIATE_TEST_SUITE_P(Targets, Save,
     testing::ValuesIn(cases_here<savecase>({
-        savecase{"NewFile", need::nothing, written::anew, [](const fs::path&) {}, onlythesavedfile},
+        savecase{"NewFile", need::nothing, written::anew, [](const fs::path&) {}, savedalone},
         savecase{"OwnFileReplacedKeepingItsPermissions", need::nothing, written::replaced,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", std::string(100, 'x'));
                 fs::permissions(f / "voodoo.bat", rw_r);
             },
-            onlythesavedfile},
+            savedalone},
         savecase{"HardLinkedFileEveryNameSeesIt", need::nothing, written::inplace,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", "old");
@@ -202,13 +202,13 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 ownfile(f / "voodoo.bat", std::string(100, 'x'));
                 fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec);
             },
-            onlythesavedfile},
+            savedalone},
         savecase{"OwnFileInAStickyFolder", need::folderrights, written::inplace,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", "old");
                 fs::permissions(f, fs::perms::all | fs::perms::sticky_bit);
             },
-            onlythesavedfile},
+            savedalone},
         savecase{"AnotherOwnersFileKeepsOwnerAndGroup", need::anotherowner, written::inplace,
             [](const fs::path& f) {
                 scratchfolder::write(f / "voodoo.bat", "old");
@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 setaccesslist(f / "voodoo.bat");
                 ASSERT_EQ(attributesof(f / "voodoo.bat").count("system.posix_acl_access"), 1u);
             },
-            onlythesavedfile},
+            savedalone},
         savecase{"FileWithAnExtendedAttributeKeepsIt", need::attributes, written::inplace,
             [](const fs::path& f) {
                 ownfile(f / "voodoo.bat", "old");
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Save,
                 ownfile(f / "voodoo.bat", "old");
                 setattribute(f / "voodoo.bat", "security.kelmora", "label");
             },
-            onlythesavedfile},
+            savedalone},
         savecase{"DanglingLinksMakeTheirTarget", need::symlinks, written::anew,
             [](const fs::path& f) {
                 fs::create_directory(f / "links");
