@@ -14,8 +14,9 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 # the fonts by the names fontconfig gives them.
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
 set(CPACK_RPM_PACKAGE_REQUIRES "font(liberationsans), font(liberationmono)")
-# CPack names no Recommends: the line goes into the spec's header as it is. Fedora and openSUSE name Qt's Wayland
-# plugin differently. The windows' library is the program's own: it provides nothing another package may ask for.
+# CPack names no Recommends: the line goes as it is into the header of the file rpmbuild builds from. Fedora and
+# openSUSE name Qt's Wayland plugin differently. The windows' library is the program's own: it provides nothing
+# another package may ask for.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
 %global __provides_exclude_from ^/usr/${KELMORA_UI_INSTALL_DIR}/
 Recommends: (qt6-qtwayland or qt6-wayland)")
