@@ -203,16 +203,6 @@ void writeerror(const std::string& line)
     std::fputc('\n', stderr);
 }
 
-} // namespace
-
-// Spelt out here, as the values and names a usage error quotes are the user's.
-void complain(const std::string& message)
-{
-    writeerror("kelmora: " + kelmora::spelt(message));
-}
-
-namespace {
-
 // Writes `bytes` to standard output; false, with the reason on standard error, when they did not all arrive.
 bool printed(const std::string& bytes)
 {
@@ -237,7 +227,7 @@ int run(const request& asked)
         // The lines named are written unbuffered: a stream that took none of them says so.
         if (!read.unshown.empty() && std::ferror(stderr))
             return 1;
-        bytes = savedbytes(read);
+        bytes = kelmora::savedbytes(read.file ? &*read.file : nullptr, read.choices);
     } catch (const std::system_error& error) {
         complain(error.what());
         return 1;
@@ -308,9 +298,10 @@ startchoices readchoices(const request& asked)
     return read;
 }
 
-std::string savedbytes(const startchoices& read)
+// Spelt out here, as the values and names a usage error quotes are the user's.
+void complain(const std::string& message)
 {
-    return read.file ? kelmora::batdocument(*read.file, read.choices) : kelmora::batgen(read.choices) + "\r\n";
+    writeerror("kelmora: " + kelmora::spelt(message));
 }
 
 int runwithoutwindows(const commandline& line)

@@ -69,10 +69,6 @@ struct startchoices {
 // reason", when FILE cannot be read.
 startchoices readchoices(const request& asked);
 
-// The bytes a save of `read` writes: FILE with Kelmora's lines replaced, or
-// without FILE the batch text and its final CR LF.
-std::string savedbytes(const startchoices& read);
-
 // Does what a command line without windows asks, a QCoreApplication alive, and
 // gives the exit status: 0 when done; 1 when FILE cannot be read, PATH cannot
 // be saved or standard output takes nothing; 2 for a usage error. Messages go

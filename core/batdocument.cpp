@@ -105,4 +105,9 @@ std::string instead(const unshownline& line)
     return "writes " + line.writes;
 }
 
+std::string savedbytes(const document* file, const tweakset& choices)
+{
+    return file ? batdocument(*file, choices) : batgen(choices) + "\r\n";
+}
+
 } // namespace kelmora

@@ -27,6 +27,10 @@ document opendocument(std::string bytes);
 // Saved again with the same choices, the bytes stay the same.
 std::string batdocument(const document& file, const tweakset& choices);
 
+// The bytes a save of `choices` writes: `file`'s edited, where the choices came from one; otherwise the
+// batch text and the CR LF a batch file ends in.
+std::string savedbytes(const document* file, const tweakset& choices);
+
 // One of Kelmora's lines whose value the windows cannot show.
 struct unshownline {
     int number; // the first line is 1

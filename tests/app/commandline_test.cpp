@@ -161,7 +161,7 @@ TEST_P(readback, GivesTheSameBatchText)
     scratchfolder::write(folder.path() / "game.bat", bytes);
     const startchoices read = readchoices(asking(folder.path() / "game.bat"));
     EXPECT_EQ(kelmora::batgen(read.choices) + "\r\n", bytes);
-    EXPECT_EQ(savedbytes(read), bytes);
+    EXPECT_EQ(kelmora::savedbytes(read.file ? &*read.file : nullptr, read.choices), bytes);
     EXPECT_TRUE(read.unshown.empty());
 }
 

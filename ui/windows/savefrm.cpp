@@ -146,7 +146,7 @@ void savefrm::Command2_Click()
     const bool asking = !saver_.silent(ui->Dir1->path());
     saver_.ask(
         ui->Dir1->path(),
-        [this, into, named, path, bytes = file ? text : text + "\r\n"]() -> folderasker::answer {
+        [this, into, named, path, bytes = kelmora::savedbytes(file, choices)]() -> folderasker::answer {
             try {
                 kelmora::batwrite(into, named, bytes);
             } catch (const std::system_error& error) {
